@@ -1,0 +1,359 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+// Why a row per key, rewritten on every Set, rather than one blob saved per frame: the game writes a
+// handful of keys per user action, and a single-row upsert in WAL mode costs one append to the WAL, so
+// "committed before the call returns" is cheap enough to keep without a frame-end transaction.
+//
+// Only static SQL text exists in this file; keys and values always travel as bound parameters.
+
+namespace engine {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+
+// Stored in the "type" column; the value column has no affinity, so SQLite keeps what we bind.
+enum RowType : int { kRowInt = 1, kRowFloat = 2, kRowString = 3 };
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Runs one static statement that yields at most one row; its first column goes to `text`.
+int QueryOne(sqlite3* db, const char* sql, std::string* text) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        if (text) {
+            const unsigned char* t = sqlite3_column_text(stmt, 0);
+            *text = t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt, 0)) : "";
+        }
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    return fmt::format("{} ({})", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc), rc);
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+    return buffer;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() = default;
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& filePath, const PreferenceStoreOptions& options)
+    : path(filePath) {
+    std::string reason;
+    OpenResult result = OpenFile(options, reason);
+    if (result == OpenResult::Ok) result = LoadRows(reason);
+    if (result == OpenResult::Corrupt) {
+        CloseFile();
+        values.clear();
+        std::string corruption = reason;
+        if (MoveAside()) {
+            result = OpenFile(options, reason);
+            if (result == OpenResult::Ok) result = LoadRows(reason);
+        } else {
+            result = OpenResult::Failed;
+            reason = fmt::format("{}, and it could not be moved aside", corruption);
+        }
+    }
+    if (result != OpenResult::Ok) {
+        CloseFile();
+        values.clear();
+        Log::Format("Prefs: cannot use {}: {}; preferences will not be kept this session", path.string(),
+                    reason);
+    }
+}
+
+PreferenceStore::~PreferenceStore() {
+    Prefs::Forget(this);
+    CloseFile();
+}
+
+// --- opening ---
+
+PreferenceStore::OpenResult PreferenceStore::OpenFile(const PreferenceStoreOptions& options,
+                                                      std::string& reason) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
+    auto fail = [&](int code, std::string what) {
+        reason = fmt::format("{}: {}", what, Describe(db, code));
+        return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc, "open");
+
+    // The first read also replays a WAL left by a killed process.
+    std::string check;
+    rc = QueryOne(db, "PRAGMA integrity_check(1)", &check);
+    if (rc != SQLITE_OK) return fail(rc, "integrity check");
+    if (check != "ok") {
+        reason = fmt::format("integrity check: {}", check);
+        return OpenResult::Corrupt;
+    }
+
+    std::string version, tables;
+    rc = QueryOne(db, "PRAGMA user_version", &version);
+    if (rc == SQLITE_OK) rc = QueryOne(db, "SELECT count(*) FROM sqlite_schema", &tables);
+    if (rc != SQLITE_OK) return fail(rc, "schema");
+    // A process killed while creating the file leaves it without tables: nothing was stored yet.
+    const bool isNew = version == "0" && tables == "0";
+    if (!isNew && version != std::to_string(kSchemaVersion)) {
+        reason = fmt::format("unknown schema version {}", version);
+        return OpenResult::Corrupt;
+    }
+
+    std::string mode;
+    rc = QueryOne(db, "PRAGMA journal_mode=WAL", &mode);
+    if (rc != SQLITE_OK) return fail(rc, "journal mode");
+    // Some file systems refuse WAL; the rollback journal keeps the same promise, only slower.
+    if (mode != "wal") Log::Format("Prefs: {} runs in journal mode {} (no WAL here)", path.string(), mode);
+    const char* sync = options.durability == PrefsDurability::PowerLoss ? "PRAGMA synchronous=FULL"
+                                                                        : "PRAGMA synchronous=NORMAL";
+    rc = QueryOne(db, sync, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "synchronous");
+
+    if (isNew) {
+        rc = sqlite3_exec(db,
+                          "BEGIN;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                          " WITHOUT ROWID;"
+                          "PRAGMA user_version=1;"
+                          "COMMIT;",
+                          nullptr, nullptr, nullptr);
+        static_assert(kSchemaVersion == 1, "update the CREATE above");
+        if (rc != SQLITE_OK) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(rc, "create table");
+        }
+    }
+
+    const unsigned prepareFlags = SQLITE_PREPARE_PERSISTENT;
+    rc = sqlite3_prepare_v3(db,
+                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+                            " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                            -1, prepareFlags, &upsert, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "DELETE FROM prefs WHERE key = ?1", -1, prepareFlags, &remove, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v3(db, "DELETE FROM prefs", -1, prepareFlags, &removeAll, nullptr);
+    // A table "prefs" with other columns fails here.
+    if (rc != SQLITE_OK) {
+        reason = fmt::format("schema: {}", Describe(db, rc));
+        return IsCorruption(rc) || (rc & 0xff) == SQLITE_ERROR ? OpenResult::Corrupt : OpenResult::Failed;
+    }
+    return OpenResult::Ok;
+}
+
+PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        sqlite3_column_bytes(stmt, 0));
+        const int type = sqlite3_column_int(stmt, 1);
+        const int storage = sqlite3_column_type(stmt, 2);
+        if (type == kRowInt && storage == SQLITE_INTEGER) {
+            values.emplace(std::move(key), std::int64_t{sqlite3_column_int64(stmt, 2)});
+        } else if (type == kRowFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+            values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+        } else if (type == kRowFloat && storage == SQLITE_NULL) {
+            // SQLite stores a bound NaN as NULL.
+            values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+        } else if (type == kRowString && storage == SQLITE_TEXT) {
+            values.emplace(std::move(key),
+                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                       sqlite3_column_bytes(stmt, 2)));
+        } else {
+            Log::Format("Prefs: ignoring \"{}\" in {}: type {} with a value of storage class {}", key,
+                        path.string(), type, storage);
+        }
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc != SQLITE_OK) reason = fmt::format("reading rows: {}", Describe(db, rc));
+    sqlite3_finalize(stmt);
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+}
+
+void PreferenceStore::CloseFile() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(remove);
+    sqlite3_finalize(removeAll);
+    upsert = remove = removeAll = nullptr;
+    // Closing checkpoints the WAL into the main file; nothing acknowledged depends on it succeeding.
+    if (db) sqlite3_close(db);
+    db = nullptr;
+}
+
+// Keeps the unreadable file (and its WAL) for a person to look at, never deletes it.
+bool PreferenceStore::MoveAside() {
+    const std::filesystem::path base = WithSuffix(path, ".corrupt-" + UtcStamp());
+    std::filesystem::path aside = base;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(aside, error); ++n)
+        aside = WithSuffix(base, fmt::format("-{}", n));
+    std::filesystem::rename(path, aside, error);
+    if (error) {
+        Log::Format("Prefs: could not move {} aside: {}", path.string(), error.message());
+        return false;
+    }
+    for (std::string_view suffix : {"-wal", "-journal"}) {
+        std::filesystem::path side = WithSuffix(path, suffix);
+        if (std::filesystem::exists(side, error))
+            std::filesystem::rename(side, WithSuffix(aside, suffix), error);
+        if (error) Log::Format("Prefs: could not move {} aside: {}", side.string(), error.message());
+    }
+    std::filesystem::remove(WithSuffix(path, "-shm"), error);
+    Log::Format("Prefs: {} was unreadable; moved it to {} and starting with defaults", path.string(),
+                aside.string());
+    return true;
+}
+
+// --- reads ---
+
+std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const std::int64_t* value = std::get_if<std::int64_t>(&it->second);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
+        return defaultValue;
+    return static_cast<std::int32_t>(*value);
+}
+
+std::int64_t PreferenceStore::GetInt64(std::string_view key, std::int64_t defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const std::int64_t* value = std::get_if<std::int64_t>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values.find(key);
+    if (it == values.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values.find(key);
+    if (it != values.end())
+        if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+    return std::string(defaultValue);
+}
+
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+// --- writes ---
+
+bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+    return Write(key, Value{std::int64_t{value}});
+}
+
+bool PreferenceStore::SetInt64(std::string_view key, std::int64_t value) {
+    return Write(key, Value{value});
+}
+
+bool PreferenceStore::SetFloat(std::string_view key, float value) {
+    return Write(key, Value{value});
+}
+
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
+    return Write(key, Value{std::string(value)});
+}
+
+// The file first, memory only once the commit succeeded: a refused write changes neither.
+bool PreferenceStore::Write(std::string_view key, const Value& value) {
+    if (db) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
+            sqlite3_bind_int(upsert, 2, kRowInt);
+            sqlite3_bind_int64(upsert, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(upsert, 2, kRowFloat);
+            sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+        } else {
+            const std::string& s = std::get<std::string>(value);
+            sqlite3_bind_int(upsert, 2, kRowString);
+            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        const int rc = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (rc != SQLITE_DONE) {
+            Log::Format("Prefs: could not save \"{}\": {}", key, Describe(db, rc));
+            return false;
+        }
+    }
+    auto it = values.find(key);
+    if (it != values.end())
+        it->second = value;
+    else
+        values.emplace(std::string(key), value);
+    return true;
+}
+
+bool PreferenceStore::DeleteKey(std::string_view key) {
+    auto it = values.find(key);
+    if (it == values.end()) return true;
+    if (db) {
+        sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(remove);
+        sqlite3_reset(remove);
+        if (rc != SQLITE_DONE) {
+            Log::Format("Prefs: could not delete \"{}\": {}", key, Describe(db, rc));
+            return false;
+        }
+    }
+    values.erase(it);
+    return true;
+}
+
+bool PreferenceStore::DeleteAll() {
+    if (db) {
+        const int rc = sqlite3_step(removeAll);
+        sqlite3_reset(removeAll);
+        if (rc != SQLITE_DONE) {
+            Log::Format("Prefs: could not delete all preferences: {}", Describe(db, rc));
+            return false;
+        }
+    }
+    values.clear();
+    return true;
+}
+
+}  // namespace engine

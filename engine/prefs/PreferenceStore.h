@@ -1,0 +1,94 @@
+#pragma once
+// The key-value preference store: ints (64-bit capable), floats and strings kept in one SQLite file, all
+// read into memory at open. Owned by the runtime (one per user data folder); game code reaches it via Prefs.
+//
+// Every Set/Delete is committed to the file before it returns, so a killed process loses nothing it was
+// told was saved. Reads never touch the file. Main thread only.
+//
+// Types: each key holds one type, the last one written. A Get of another type returns the caller's
+// default, as does GetInt on an integer outside the int32 range (GetInt64 still reads it). Nothing is
+// logged for that: it is the caller's question, not bad data.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// How far an acknowledged write survives.
+enum class PrefsDurability {
+    // WAL with synchronous=NORMAL: the commit is in the OS's hands before the call returns, so a killed or
+    // crashed process loses nothing; a power cut may lose the last writes (the file stays consistent).
+    ProcessKill,
+    // WAL with synchronous=FULL: every commit is fsynced; survives power loss, costs a disk flush per write.
+    PowerLoss,
+};
+
+struct PreferenceStoreOptions {
+    PrefsDurability durability = PrefsDurability::ProcessKill;
+    // SQLite VFS to open the file through; empty = the default. Tests pass a fault-injecting one.
+    std::string vfsName;
+};
+
+class PreferenceStore {
+  public:
+    // A memory-only store: nothing is kept past its lifetime. Writes always succeed.
+    PreferenceStore();
+    // Opens (or creates) the file. A file that is corrupt, truncated or not ours is moved aside as
+    // "<path>.corrupt-<UTC time>" with a log line, and the store starts empty. A file that cannot be
+    // opened at all is left alone; the store then runs memory-only (IsPersistent() is false), logged once.
+    explicit PreferenceStore(const std::filesystem::path& path, const PreferenceStoreOptions& options = {});
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // --- reads: from memory, O(log keys) ---
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool HasKey(std::string_view key) const;
+
+    // --- writes: committed to the file before returning ---
+    // Each returns false (with a log line) when the file refused the write; the key then keeps its old
+    // value, in memory and on file. A write may replace a value of another type.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetInt64(std::string_view key, std::int64_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    // Deleting a missing key succeeds and writes nothing.
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
+    // Every write is already on file when it returns; kept for callers that ask for a flush.
+    void Save() {}
+
+    // --- state ---
+    // True when writes reach a file (false for a memory store or a file that could not be opened).
+    bool IsPersistent() const { return db != nullptr; }
+    const std::filesystem::path& Path() const { return path; }
+    std::size_t KeyCount() const { return values.size(); }
+
+  private:
+    using Value = std::variant<std::int64_t, float, std::string>;
+
+    enum class OpenResult { Ok, Corrupt, Failed };
+    OpenResult OpenFile(const PreferenceStoreOptions& options, std::string& reason);
+    OpenResult LoadRows(std::string& reason);
+    void CloseFile();
+    bool MoveAside();
+    bool Write(std::string_view key, const Value& value);
+
+    std::filesystem::path path;
+    sqlite3* db = nullptr;  // null while memory-only
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    sqlite3_stmt* removeAll = nullptr;
+    std::map<std::string, Value, std::less<>> values;  // mirrors the file's rows exactly
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The static face of the preference store that game code calls: forwards to the store the runtime
+// installed. Holds no store of its own except a memory-only fallback used while none is installed.
+//
+// Main thread only. The runtime owns the installed store; destroying it uninstalls it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class PreferenceStore;
+
+class Prefs {
+  public:
+    // Makes `store` the one every call below reaches; nullptr uninstalls. Not owned.
+    static void Install(PreferenceStore* store);
+    static bool IsInstalled();
+
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+
+    // Each returns false when the file refused the write (see PreferenceStore).
+    static bool SetInt(std::string_view key, std::int32_t value);
+    static bool SetInt64(std::string_view key, std::int64_t value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    static bool DeleteKey(std::string_view key);
+    static bool DeleteAll();
+    static void Save();
+
+  private:
+    friend class PreferenceStore;
+    // Called by a dying store so the facade never reaches a destroyed one.
+    static void Forget(PreferenceStore* store);
+    // The installed store, or the fallback (logging once per uninstalled stretch).
+    static PreferenceStore& Current();
+};
+
+}  // namespace engine
