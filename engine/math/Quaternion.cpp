@@ -74,9 +74,10 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& bIn, float t
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::fabs(Dot(a, b));
-    d = d > 1.0f ? 1.0f : d;
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    // atan2 of the relative rotation stays precise near zero, where acos of a dot product does not.
+    Quaternion d = Inverse(a) * b;
+    float v = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    return 2.0f * std::atan2(v, std::fabs(d.w)) * Mathf::Rad2Deg;
 }
 
 Quaternion Quaternion::Normalized() const {
