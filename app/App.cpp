@@ -1,0 +1,101 @@
+#include "app/App.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "app/GameScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Prefs.h"
+
+namespace app {
+
+namespace {
+
+std::atomic<bool> signalQuit{false};
+
+void OnSignal(int) {
+    signalQuit = true;
+}
+
+}  // namespace
+
+App::App(const AppOptions& opts) : options(opts) {
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    if (options.assetsDir.empty()) options.assetsDir = ZORV_DEFAULT_ASSETS_DIR;
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) engine::Log::Format("App: cannot create the data folder '{}': {}", options.dataDir, ec.message());
+    if (!engine::Log::SetFile(options.dataDir + "/zorv.log"))
+        engine::Log::Format("App: cannot open the log file in '{}'", options.dataDir);
+
+    std::uint64_t seed = options.seed.value_or(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    engine::Random::Seed(seed);
+    engine::Log::Format("zorv: seed {}", seed);
+
+    engine::RealClock realClock;
+    if (options.fixedDt) {
+        // A manual clock still starts at today's date, so day counting behaves as in play.
+        std::int64_t utc = realClock.UtcEpochSeconds();
+        clock =
+            std::make_unique<engine::ManualClock>(*options.fixedDt, utc, realClock.LocalEpochSeconds() - utc);
+    } else {
+        clock = std::make_unique<engine::RealClock>();
+    }
+    loop = std::make_unique<engine::FrameLoop>(*clock);
+
+    prefs = std::make_unique<engine::PreferenceStore>(std::filesystem::path(options.dataDir) / "prefs.db");
+    engine::Prefs::Install(prefs.get());
+
+    scenes = std::make_unique<engine::SceneManager>(*loop);
+    RegisterGameScenes(*scenes);
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+}
+
+App::~App() {
+    scenes.reset();
+    engine::Prefs::Install(nullptr);
+    prefs.reset();
+    loop.reset();
+    engine::Log::SetFile("");
+}
+
+void App::PaceFrame() {
+    // Without a display to wait on, a real-time run would spin; hold it near 60 frames a second.
+    if (options.fixedDt || !options.headless) return;
+    static auto next = std::chrono::steady_clock::now();
+    next += std::chrono::microseconds(16667);
+    auto now = std::chrono::steady_clock::now();
+    if (next > now)
+        std::this_thread::sleep_until(next);
+    else
+        next = now;
+}
+
+void App::RunFrames(int count) {
+    for (int i = 0; i < count && !loop->IsQuitRequested(); ++i) loop->RunFrame();
+}
+
+int App::Run() {
+    if (!scenes->HasScene(options.scene)) {
+        engine::Log::Format("zorv: unknown scene '{}'", options.scene);
+        return 2;
+    }
+    scenes->LoadSceneImmediate(options.scene);
+    std::int64_t frames = 0;
+    while (!loop->IsQuitRequested() && !signalQuit) {
+        if (options.quitAfterFrames && frames >= *options.quitAfterFrames) break;
+        loop->RunFrame();
+        ++frames;
+        PaceFrame();
+    }
+    return 0;
+}
+
+}  // namespace app

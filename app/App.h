@@ -1,0 +1,42 @@
+#pragma once
+// The whole game runtime for one process: clock, frame loop, engine modules and the preference store, built
+// from the command-line options. main() makes one and runs it; integration tests make one headless and step
+// it frame by frame.
+#include <memory>
+#include <string>
+
+#include "app/AppOptions.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/SceneManager.h"
+
+namespace app {
+
+class App {
+  public:
+    explicit App(const AppOptions& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Runs frames until quit is requested or --quit-after-frames is reached; returns the exit status.
+    int Run();
+    void RunFrames(int count);
+
+    const AppOptions& Options() const { return options; }
+    engine::FrameLoop& Loop() { return *loop; }
+    engine::SceneManager& Scenes() { return *scenes; }
+    engine::PreferenceStore& Prefs() { return *prefs; }
+
+  private:
+    void PaceFrame();
+
+    AppOptions options;
+    std::unique_ptr<engine::Clock> clock;
+    std::unique_ptr<engine::FrameLoop> loop;
+    std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::SceneManager> scenes;
+};
+
+}  // namespace app
