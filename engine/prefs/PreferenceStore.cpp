@@ -180,7 +180,9 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(const PreferenceStoreOptio
 PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW) break;
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                         sqlite3_column_bytes(stmt, 0));
         const int type = sqlite3_column_int(stmt, 1);

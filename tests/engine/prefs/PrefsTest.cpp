@@ -35,9 +35,11 @@ TEST(Prefs, ForwardsEveryCallToTheInstalledStore) {
 TEST(Prefs, WithoutAStoreLogsOnceAndKeepsValuesInMemory) {
     Prefs::Install(nullptr);
     LogCapture log;
+    Log::SetQuiet(true);
     ASSERT_TRUE(Prefs::SetString("fallback", "kept"));
     EXPECT_EQ(Prefs::GetString("fallback", "lost"), "kept");
     EXPECT_EQ(Prefs::GetInt("missing", 9), 9);
+    Log::SetQuiet(false);
     EXPECT_EQ(log.Count("no preference store installed"), 1u);
     Prefs::DeleteAll();
 }
