@@ -72,17 +72,18 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& filePath, const PreferenceStoreOptions& options)
-    : path(filePath) {
+PreferenceStore::PreferenceStore(const std::filesystem::path& filePath,
+                                 const PreferenceStoreOptions& openOptions)
+    : path(filePath), options(openOptions) {
     std::string reason;
-    OpenResult result = OpenFile(options, reason);
+    OpenResult result = OpenFile(reason);
     if (result == OpenResult::Ok) result = LoadRows(reason);
     if (result == OpenResult::Corrupt) {
         CloseFile();
         values.clear();
         std::string corruption = reason;
         if (MoveAside()) {
-            result = OpenFile(options, reason);
+            result = OpenFile(reason);
             if (result == OpenResult::Ok) result = LoadRows(reason);
         } else {
             result = OpenResult::Failed;
@@ -104,8 +105,7 @@ PreferenceStore::~PreferenceStore() {
 
 // --- opening ---
 
-PreferenceStore::OpenResult PreferenceStore::OpenFile(const PreferenceStoreOptions& options,
-                                                      std::string& reason) {
+PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& reason) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
@@ -220,6 +220,24 @@ void PreferenceStore::CloseFile() {
     db = nullptr;
 }
 
+// A refused commit may still be on file: a flush can fail after the data went out, and a restart's WAL
+// replay would then find it. Reopening replays exactly what a restart would, so memory keeps mirroring
+// the file and a later DeleteKey really removes such a row.
+void PreferenceStore::Reload() {
+    CloseFile();
+    std::map<std::string, Value, std::less<>> previous = std::move(values);
+    values.clear();
+    std::string reason;
+    OpenResult result = OpenFile(reason);
+    if (result == OpenResult::Ok) result = LoadRows(reason);
+    if (result == OpenResult::Ok) return;
+    // Never moved aside mid-session: the file held good data moments ago.
+    CloseFile();
+    values = std::move(previous);
+    Log::Format("Prefs: cannot reopen {} after a failed write: {}; changes from now on will not be kept",
+                path.string(), reason);
+}
+
 // Keeps the unreadable file (and its WAL) for a person to look at, never deletes it.
 bool PreferenceStore::MoveAside() {
     const std::filesystem::path base = WithSuffix(path, ".corrupt-" + UtcStamp());
@@ -318,6 +336,7 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
         sqlite3_reset(upsert);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not save \"{}\": {}", key, Describe(db, rc));
+            Reload();
             return false;
         }
     }
@@ -329,19 +348,20 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
     return true;
 }
 
+// Goes to the file even for a key memory lacks: after a refused write whose commit reached the file
+// anyway (the disk failed at the flush), the row is there and must go.
 bool PreferenceStore::DeleteKey(std::string_view key) {
-    auto it = values.find(key);
-    if (it == values.end()) return true;
     if (db) {
         sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(remove);
         sqlite3_reset(remove);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not delete \"{}\": {}", key, Describe(db, rc));
+            Reload();
             return false;
         }
     }
-    values.erase(it);
+    if (auto it = values.find(key); it != values.end()) values.erase(it);
     return true;
 }
 
@@ -351,6 +371,7 @@ bool PreferenceStore::DeleteAll() {
         sqlite3_reset(removeAll);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not delete all preferences: {}", Describe(db, rc));
+            Reload();
             return false;
         }
     }

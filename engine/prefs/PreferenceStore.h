@@ -55,13 +55,15 @@ class PreferenceStore {
     bool HasKey(std::string_view key) const;
 
     // --- writes: committed to the file before returning ---
-    // Each returns false (with a log line) when the file refused the write; the key then keeps its old
-    // value, in memory and on file. A write may replace a value of another type.
+    // Each returns false (with a log line) when the file refused the write. The store then rereads the
+    // file, so reads go on showing exactly what a restart would find: the old value, or the new one in
+    // the rare case the disk failed only at the flush after taking the write. A write may replace a
+    // value of another type.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetInt64(std::string_view key, std::int64_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
-    // Deleting a missing key succeeds and writes nothing.
+    // Deleting a missing key succeeds.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Every write is already on file when it returns; kept for callers that ask for a flush.
@@ -77,18 +79,20 @@ class PreferenceStore {
     using Value = std::variant<std::int64_t, float, std::string>;
 
     enum class OpenResult { Ok, Corrupt, Failed };
-    OpenResult OpenFile(const PreferenceStoreOptions& options, std::string& reason);
+    OpenResult OpenFile(std::string& reason);
     OpenResult LoadRows(std::string& reason);
     void CloseFile();
+    void Reload();
     bool MoveAside();
     bool Write(std::string_view key, const Value& value);
 
     std::filesystem::path path;
+    PreferenceStoreOptions options;
     sqlite3* db = nullptr;  // null while memory-only
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    std::map<std::string, Value, std::less<>> values;  // mirrors the file's rows exactly
+    std::map<std::string, Value, std::less<>> values;  // mirrors the file's well-formed rows
 };
 
 }  // namespace engine
