@@ -9,7 +9,7 @@
 namespace engine {
 
 class CloneMap {
-public:
+  public:
     void Add(const Object& original, Object& clone) { map[Key(original.GetInstanceId())] = &clone; }
 
     // Replaces ref with the clone of its target when the target was part of the cloned hierarchy.
@@ -19,7 +19,7 @@ public:
         if (it != map.end()) ref = Ref<T>(static_cast<T*>(it->second));
     }
 
-private:
+  private:
     static unsigned long long Key(ObjectId id) {
         return (static_cast<unsigned long long>(id.index) << 32) | id.generation;
     }

@@ -16,6 +16,8 @@
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/task/CancellationToken.h"
+#include "engine/task/CancellationTokenSource.h"
 
 namespace engine {
 
@@ -24,11 +26,11 @@ class Transform;
 class SceneManager;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& GetGameObject() const { return *owner; }
     Transform& GetTransform() const;
@@ -38,6 +40,11 @@ public:
     void SetEnabled(bool value);
     bool IsActiveAndEnabled() const;
 
+    // Cancelled just before OnDestroy: flows this component owns end with it.
+    CancellationToken GetDestroyCancellationToken();
+    // Cancelled just before each OnDisable; a fresh one after the next OnEnable.
+    CancellationToken GetDisableCancellationToken();
+
     template <typename T>
     T* GetComponent() const;
     template <typename T>
@@ -45,7 +52,7 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -56,7 +63,7 @@ protected:
     // After Instantiate: point Refs that named objects of the original hierarchy at their clones.
     virtual void RemapReferences(const CloneMap&) {}
 
-private:
+  private:
     friend class GameObject;
     friend class SceneManager;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
@@ -71,7 +78,9 @@ private:
     bool startQueued = false;
     bool destroyQueued = false;
     bool destroyed = false;
-    std::size_t updateSlot = SIZE_MAX;  // index in the SceneManager's update list
+    std::size_t updateSlot = SIZE_MAX;                       // index in the SceneManager's update list
+    std::unique_ptr<CancellationTokenSource> destroySource;  // made on first request
+    std::unique_ptr<CancellationTokenSource> disableSource;
 };
 
 }  // namespace engine

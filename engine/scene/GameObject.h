@@ -1,8 +1,8 @@
 #pragma once
 // A named node of a scene: a Transform, components and child objects, all owned by it.
 // Roots are owned by their Scene; children by their parent. Create objects with GameObject::Create (into the
-// active scene or under a parent) or GameObject::NewDetached (a prefab being built; SceneManager::Attach takes
-// it into a scene). Destroy is deferred to the end of the frame. Main thread only.
+// active scene or under a parent) or GameObject::NewDetached (a prefab being built; SceneManager::Attach
+// takes it into a scene). Destroy is deferred to the end of the frame. Main thread only.
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -17,7 +17,7 @@ class Scene;
 class Transform;
 
 class GameObject final : public Object {
-public:
+  public:
     // A new object under parent, or a root of the active scene when parent is null.
     static GameObject& Create(std::string name, Transform* parent = nullptr);
     // A new object outside every scene: no lifecycle hook runs until SceneManager::Attach.
@@ -62,7 +62,7 @@ public:
 
     bool IsDestroyQueued() const { return destroyQueued; }
 
-private:
+  private:
     friend class Transform;
     friend class SceneManager;
     friend class Scene;

@@ -53,7 +53,9 @@ Object::Object() : id(Table().Add(this)) {}
 
 Object::Object(const Object&) : id(Table().Add(this)) {}
 
-Object::~Object() { Table().Remove(id); }
+Object::~Object() {
+    Table().Remove(id);
+}
 
 Object* Object::Resolve(ObjectId id) {
     ObjectTable& t = Table();
@@ -62,6 +64,8 @@ Object* Object::Resolve(ObjectId id) {
     return s.generation == id.generation ? s.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Table().live; }
+std::size_t Object::LiveCount() {
+    return Table().live;
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@ struct ObjectId {
 };
 
 class Object {
-public:
+  public:
     Object();
     // A copy is a new object with its own id (Instantiate clones through this).
     Object(const Object&);
@@ -28,7 +28,7 @@ public:
     // Number of live objects; for leak checks in tests.
     static std::size_t LiveCount();
 
-private:
+  private:
     ObjectId id;
 };
 

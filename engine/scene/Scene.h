@@ -9,7 +9,7 @@ namespace engine {
 class GameObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name(std::move(name)) {}
     ~Scene();
     Scene(const Scene&) = delete;
@@ -20,7 +20,7 @@ public:
     bool IsLoaded() const { return loaded; }
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots; }
 
-private:
+  private:
     friend class SceneManager;
     friend class Transform;
     std::string name;

@@ -12,7 +12,9 @@
 namespace engine {
 
 SceneManager::SceneManager(FrameLoop& loop)
-    : loop(loop), active(std::make_unique<Scene>("")), persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : loop(loop),
+      active(std::make_unique<Scene>("")),
+      persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
     assert(current == nullptr && "one SceneManager at a time");
     current = this;
     active->loaded = true;
@@ -75,6 +77,10 @@ void SceneManager::EnableComponent(Component& c) {
 
 void SceneManager::DisableComponent(Component& c) {
     c.enableCalled = false;
+    if (c.disableSource) {
+        c.disableSource->Cancel();
+        c.disableSource.reset();  // the next request after re-enabling gets a fresh token
+    }
     CallHook(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -149,7 +155,8 @@ void SceneManager::RunLateUpdate() {
     const size_t count = updateList.size();
     for (size_t i = 0; i < count && i < updateList.size(); ++i) {
         Component* c = updateList[i];
-        if (c->started && c->enableCalled && !c->destroyed) CallHook(*c, "LateUpdate", [&] { c->LateUpdate(); });
+        if (c->started && c->enableCalled && !c->destroyed)
+            CallHook(*c, "LateUpdate", [&] { c->LateUpdate(); });
     }
 }
 
@@ -238,7 +245,8 @@ void SceneManager::UnloadScene(Scene& scene) {
 
 // --- objects -----------------------------------------------------------------------------------------------
 
-GameObject& SceneManager::Attach(std::unique_ptr<GameObject> root, Transform* parent, bool worldPositionStays) {
+GameObject& SceneManager::Attach(std::unique_ptr<GameObject> root, Transform* parent,
+                                 bool worldPositionStays) {
     assert(root && root->parent == nullptr && root->scene == nullptr);
     GameObject& g = *root;
     Transform& t = g.GetTransform();
@@ -279,8 +287,8 @@ std::unique_ptr<GameObject> SceneManager::CloneDetached(const GameObject& origin
             if (c.destroyed) continue;
             std::unique_ptr<Component> cc = c.cloner ? c.cloner(c) : nullptr;
             if (!cc) {
-                Log::Format("Instantiate: {} on '{}' cannot be copied; the clone goes without it", Demangled(c.typeName),
-                            src.name);
+                Log::Format("Instantiate: {} on '{}' cannot be copied; the clone goes without it",
+                            Demangled(c.typeName), src.name);
                 continue;
             }
             Component& added = copy->AdoptComponent(std::move(cc), c.typeName, c.cloner);
@@ -300,7 +308,8 @@ std::unique_ptr<GameObject> SceneManager::CloneDetached(const GameObject& origin
     return root;
 }
 
-GameObject& SceneManager::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+GameObject& SceneManager::Instantiate(const GameObject& original, Transform* parent,
+                                      bool worldPositionStays) {
     auto copy = CloneDetached(original);
     // A root clone, or one asked to keep its world pose, starts where the original stands in the world.
     if (!parent || worldPositionStays) {
@@ -344,12 +353,17 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
         }
 }
 
+void SceneManager::MarkDestroyed(Component& c) {
+    c.destroyed = true;
+    if (c.destroySource) c.destroySource->Cancel();
+}
+
 void SceneManager::RunDestroyHooks(GameObject& g) {
     for (size_t i = 0; i < g.components.size(); ++i) {
         Component& c = *g.components[i];
         if (c.destroyed) continue;
         if (c.enableCalled) DisableComponent(c);
-        c.destroyed = true;
+        MarkDestroyed(c);
         if (c.awoken) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
         RemoveFromUpdateList(c);
     }
@@ -363,7 +377,7 @@ void SceneManager::RunDestroyHooks(GameObject& g) {
 void SceneManager::DestroyComponentNow(Component& c) {
     if (c.destroyed) return;
     if (c.enableCalled) DisableComponent(c);
-    c.destroyed = true;
+    MarkDestroyed(c);
     if (c.awoken) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
     RemoveFromUpdateList(c);
     auto& list = c.GetGameObject().components;

@@ -19,20 +19,20 @@ namespace engine {
 
 // A scene load in flight; done once the new scene is built and awake.
 class SceneLoadOperation {
-public:
+  public:
     explicit SceneLoadOperation(std::string scene) : sceneName(std::move(scene)) {}
     bool IsDone() const { return done; }
     const std::string& SceneName() const { return sceneName; }
     Event<> completed;
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName;
     bool done = false;
 };
 
 class SceneManager {
-public:
+  public:
     using SceneBuilder = std::function<void(Scene&)>;
 
     explicit SceneManager(FrameLoop& loop);
@@ -58,10 +58,12 @@ public:
 
     // --- objects
     // Takes a detached hierarchy into the scene under parent (or as a root of the active scene); wakes it.
-    GameObject& Attach(std::unique_ptr<GameObject> root, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject& Attach(std::unique_ptr<GameObject> root, Transform* parent = nullptr,
+                       bool worldPositionStays = false);
     // Copies a live object and its children; the copy is named "<name>(Clone)". Components that cannot be
     // copied are left out with a log line.
-    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
+                            bool worldPositionStays = false);
     std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -84,7 +86,7 @@ public:
     void OnComponentEnabledChanged(Component& component);
     void RemoveFromUpdateList(Component& c);
 
-private:
+  private:
     void WakeComponent(Component& c);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
@@ -92,6 +94,7 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
     void RunDestroyHooks(GameObject& object);
+    void MarkDestroyed(Component& c);
     template <typename Hook>
     void CallHook(Component& c, const char* hookName, Hook hook);
     void ReplaceActiveScene(const std::string& name);
@@ -115,9 +118,15 @@ private:
 };
 
 // Unity-style free functions on the current SceneManager.
-inline void Destroy(GameObject& o) { SceneManager::Current()->Destroy(o); }
-inline void Destroy(Component& c) { SceneManager::Current()->Destroy(c); }
-inline void DontDestroyOnLoad(GameObject& o) { SceneManager::Current()->DontDestroyOnLoad(o); }
+inline void Destroy(GameObject& o) {
+    SceneManager::Current()->Destroy(o);
+}
+inline void Destroy(Component& c) {
+    SceneManager::Current()->Destroy(c);
+}
+inline void DontDestroyOnLoad(GameObject& o) {
+    SceneManager::Current()->DontDestroyOnLoad(o);
+}
 inline GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
                                bool worldPositionStays = false) {
     return SceneManager::Current()->Instantiate(original, parent, worldPositionStays);

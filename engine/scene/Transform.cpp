@@ -44,7 +44,9 @@ const Matrix4x4& Transform::LocalToWorldMatrix() const {
     return world;
 }
 
-Vector3 Transform::GetPosition() const { return LocalToWorldMatrix().GetPosition(); }
+Vector3 Transform::GetPosition() const {
+    return LocalToWorldMatrix().GetPosition();
+}
 
 void Transform::SetPosition(const Vector3& p) {
     const Transform* parent = GetParent();
@@ -86,13 +88,15 @@ Transform* Transform::GetParent() const {
     return p ? &p->GetTransform() : nullptr;
 }
 
-int Transform::GetChildCount() const { return static_cast<int>(GetGameObject().children.size()); }
+int Transform::GetChildCount() const {
+    return static_cast<int>(GetGameObject().children.size());
+}
 
 Transform& Transform::GetChild(int index) const {
     const auto& children = GetGameObject().children;
     if (index < 0 || index >= static_cast<int>(children.size()))
-        throw std::out_of_range(fmt::format("Transform::GetChild({}) on '{}' with {} children", index, GetName(),
-                                            children.size()));
+        throw std::out_of_range(fmt::format("Transform::GetChild({}) on '{}' with {} children", index,
+                                            GetName(), children.size()));
     return children[static_cast<size_t>(index)]->GetTransform();
 }
 

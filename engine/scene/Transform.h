@@ -1,6 +1,7 @@
 #pragma once
-// Position, rotation and scale of a GameObject, relative to its parent. Every GameObject has exactly one, as its
-// first component; it cannot be removed. World values are cached and recomputed after a change above them.
+// Position, rotation and scale of a GameObject, relative to its parent. Every GameObject has exactly one, as
+// its first component; it cannot be removed. World values are cached and recomputed after a change above
+// them.
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,7 @@
 namespace engine {
 
 class Transform final : public Component {
-public:
+  public:
     Transform() = default;
     Transform(const Transform& other);
 
@@ -47,7 +48,9 @@ public:
     Vector3 TransformPoint(const Vector3& p) const { return LocalToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return GetRotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(GetRotation()) * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const {
+        return Quaternion::Inverse(GetRotation()) * d;
+    }
 
     void Translate(const Vector3& worldDelta) { SetPosition(GetPosition() + worldDelta); }
     // Rotates by Euler degrees about the local axes.
@@ -73,7 +76,7 @@ public:
     // Grows whenever this world pose may have changed; renderers and physics compare it to skip work.
     std::uint64_t GetVersion() const { return version; }
 
-private:
+  private:
     friend class SceneManager;
     void MarkDirty();
     // The vector that owns g: its parent's children or its scene's roots; null for a detached root.

@@ -159,3 +159,26 @@ TEST_F(LifecycleTest, ComponentCreatedDuringUpdateStartsNextFrame) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(LifecycleTest, OwnerTokensCancelOnDisableAndOnDestroy) {
+    GameObject& g = GameObject::Create("owner");
+    auto& r = g.AddComponent<Recorder>();
+    CancellationToken onDestroy = r.GetDestroyCancellationToken();
+    CancellationToken onDisable = r.GetDisableCancellationToken();
+    EXPECT_FALSE(onDisable.IsCancellationRequested());
+    g.SetActive(false);
+    EXPECT_TRUE(onDisable.IsCancellationRequested());
+    EXPECT_TRUE(r.GetDisableCancellationToken().IsCancellationRequested()) << "asked while disabled";
+    g.SetActive(true);
+    EXPECT_FALSE(r.GetDisableCancellationToken().IsCancellationRequested()) << "fresh after re-enabling";
+    EXPECT_FALSE(onDestroy.IsCancellationRequested());
+    Destroy(g);
+    fx.Step();
+    EXPECT_TRUE(onDestroy.IsCancellationRequested());
+}
+
+}  // namespace
+}  // namespace engine
