@@ -20,7 +20,9 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// How far an acknowledged write survives.
+// How far an acknowledged write survives. ProcessKill is the default: on our test machine a write costs
+// about 10 us median with it and about 125 us with PowerLoss (bench/engine/prefs), and the game's promise is
+// that a killed process loses nothing, not that a power cut does.
 enum class PrefsDurability {
     // WAL with synchronous=NORMAL: the commit is in the OS's hands before the call returns, so a killed or
     // crashed process loses nothing; a power cut may lose the last writes (the file stays consistent).
