@@ -1,0 +1,187 @@
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include "WavBytes.h"
+#include "engine/audio/NullAudioDevice.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+// A null device driven by a real frame loop at 60 frames a second.
+class AudioSourceTest : public ::testing::Test {
+  protected:
+    AudioSourceTest() { device.AttachTo(loop); }
+
+    void RunSeconds(double seconds) {
+        for (int i = 0, frames = static_cast<int>(seconds * 60 + 0.5); i < frames; ++i) loop.RunFrame();
+    }
+
+    ManualClock clock{1.0 / 60.0};
+    FrameLoop loop{clock};
+    NullAudioDevice device;
+    AudioSource source{device};
+};
+
+TEST_F(AudioSourceTest, ClipEndIsSeenByIsPlaying) {
+    source.SetClip(testing::SilentClip("blip", 0.5));
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    RunSeconds(0.45);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.45, 0.02);
+    RunSeconds(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetTime(), 0);
+    EXPECT_NE(source.GetClip(), nullptr) << "the clip stays set after it ends";
+}
+
+TEST_F(AudioSourceTest, SoundKeepsRealTimeWhenTheGameIsFrozen) {
+    Time::SetTimeScale(0);
+    source.SetClip(testing::SilentClip("blip", 0.5));
+    source.Play();
+    RunSeconds(0.6);
+    EXPECT_FALSE(source.IsPlaying());
+    Time::SetTimeScale(1);
+}
+
+TEST_F(AudioSourceTest, OneShotOverlapsALoopAndEndsOnItsOwn) {
+    source.SetClip(testing::SilentClip("bgm", 1.0));
+    source.SetLoop(true);
+    source.Play();
+    RunSeconds(0.2);
+    source.PlayOneShot(testing::SilentClip("coin", 0.3));
+    source.PlayOneShot(testing::SilentClip("coin", 0.3));  // a second one overlaps the first
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.2, 0.02) << "a one-shot does not restart the loop";
+
+    RunSeconds(2.5);  // one-shots long over, the loop has wrapped twice
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.7, 0.02);
+
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, OneShotsAloneKeepTheSourcePlayingUntilTheLastEnds) {
+    source.PlayOneShot(testing::SilentClip("short", 0.2));
+    RunSeconds(0.1);
+    source.PlayOneShot(testing::SilentClip("long", 0.4));
+    RunSeconds(0.2);
+    EXPECT_TRUE(source.IsPlaying()) << "the second one-shot still sounds";
+    RunSeconds(0.25);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, StopSilencesOneShotsToo) {
+    source.SetClip(testing::SilentClip("bgm", 1.0));
+    source.Play();
+    source.PlayOneShot(testing::SilentClip("coin", 0.5));
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    RunSeconds(0.1);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PauseHoldsPositionAndUnPauseResumesWhereItWas) {
+    source.SetClip(testing::SilentClip("bgm", 0.5));
+    source.Play();
+    source.PlayOneShot(testing::SilentClip("coin", 0.3));
+    RunSeconds(0.2);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+
+    RunSeconds(2.0);  // far past both ends: paused sounds do not run out
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.2, 0.02);
+
+    source.UnPause();
+    EXPECT_TRUE(source.IsPlaying());
+    RunSeconds(0.2);
+    EXPECT_TRUE(source.IsPlaying()) << "the clip has 0.1 s left";
+    EXPECT_NEAR(source.GetTime(), 0.4, 0.02);
+    RunSeconds(0.15);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, PlayRestartsAPausedClipFromTheBeginning) {
+    source.SetClip(testing::SilentClip("bgm", 1.0));
+    source.Play();
+    RunSeconds(0.5);
+    source.Pause();
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.GetTime(), 0);
+    RunSeconds(0.9);
+    EXPECT_TRUE(source.IsPlaying()) << "one sound of the clip, restarted, not two";
+}
+
+TEST_F(AudioSourceTest, MuteSilencesEverythingWithoutStoppingIt) {
+    auto clip = testing::SilentClip("bgm", 1.0);
+    source.SetClip(clip);
+    source.SetVolume(0.5f);
+    source.Play();
+    source.PlayOneShot(testing::SilentClip("coin", 1.0), 0.5f);
+    // Voices are handed out from the first slot; the source names its voices only to the device.
+    const AudioVoice mainVoice{1, 1}, shotVoice{2, 1};
+    ASSERT_TRUE(device.IsActive(mainVoice) && device.IsActive(shotVoice));
+    EXPECT_FLOAT_EQ(device.GetVolume(mainVoice), 0.5f);
+    EXPECT_FLOAT_EQ(device.GetVolume(shotVoice), 0.25f);
+
+    source.SetMute(true);
+    EXPECT_TRUE(source.IsMuted());
+    EXPECT_EQ(device.GetVolume(mainVoice), 0);
+    EXPECT_EQ(device.GetVolume(shotVoice), 0);
+    EXPECT_TRUE(source.IsPlaying());
+    source.PlayOneShot(testing::SilentClip("tap", 1.0));
+    EXPECT_EQ(device.GetVolume(AudioVoice{3, 1}), 0) << "a one-shot started while muted is silent";
+    RunSeconds(0.5);
+    EXPECT_NEAR(source.GetTime(), 0.5, 0.02) << "a muted clip keeps time";
+
+    source.SetMute(false);
+    EXPECT_FLOAT_EQ(device.GetVolume(mainVoice), 0.5f);
+    EXPECT_FLOAT_EQ(device.GetVolume(shotVoice), 0.25f);
+    source.SetVolume(2.0f);
+    EXPECT_FLOAT_EQ(source.GetVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(device.GetVolume(mainVoice), 1.0f);
+}
+
+TEST_F(AudioSourceTest, ChangingTheClipStopsTheOldSoundButNotOneShots) {
+    source.SetClip(testing::SilentClip("bgm_home", 1.0));
+    source.Play();
+    source.PlayOneShot(testing::SilentClip("coin", 1.0));
+    source.SetClip(testing::SilentClip("bgm_play", 1.0));
+    RunSeconds(0.1);
+    EXPECT_TRUE(source.IsPlaying()) << "the one-shot plays on";
+    EXPECT_EQ(source.GetTime(), 0) << "the old clip stopped and the new one has not started";
+    source.SetClip(nullptr);
+    EXPECT_EQ(source.GetClip(), nullptr);
+}
+
+TEST_F(AudioSourceTest, PlayWithoutAClipLogsAndPlaysNothing) {
+    LogCapture log;
+    Log::SetQuiet(true);
+    source.Play();
+    source.PlayOneShot(nullptr);
+    Log::SetQuiet(false);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(log.Contains("Play with no clip"));
+    EXPECT_TRUE(log.Contains("PlayOneShot with no clip"));
+}
+
+TEST_F(AudioSourceTest, DestroyedSourceStopsItsSounds) {
+    auto other = std::make_unique<AudioSource>(device);
+    other->SetClip(testing::SilentClip("loop", 1.0));
+    other->SetLoop(true);
+    other->Play();
+    ASSERT_TRUE(device.IsActive(AudioVoice{1, 1}));
+    other.reset();
+    EXPECT_FALSE(device.IsActive(AudioVoice{1, 1}));
+}
+
+}  // namespace
+}  // namespace engine
