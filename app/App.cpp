@@ -25,7 +25,7 @@ void OnSignal(int) {
 
 App::App(const AppOptions& opts) : options(opts) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
-    if (options.assetsDir.empty()) options.assetsDir = ZORV_DEFAULT_ASSETS_DIR;
+    if (options.assetsDir.empty()) options.assetsDir = engine::AssetCatalog::DefaultRoot().string();
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) engine::Log::Format("App: cannot create the data folder '{}': {}", options.dataDir, ec.message());
@@ -47,11 +47,14 @@ App::App(const AppOptions& opts) : options(opts) {
         clock = std::make_unique<engine::RealClock>();
     }
     loop = std::make_unique<engine::FrameLoop>(*clock);
+    tasks = std::make_unique<engine::TaskScheduler>();
+    tasks->Install(*loop);
 
     prefs = std::make_unique<engine::PreferenceStore>(std::filesystem::path(options.dataDir) / "prefs.db");
     engine::Prefs::Install(prefs.get());
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
+    assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
     RegisterGameScenes(*scenes);
 
     std::signal(SIGINT, OnSignal);
@@ -59,7 +62,9 @@ App::App(const AppOptions& opts) : options(opts) {
 }
 
 App::~App() {
+    assets.reset();
     scenes.reset();
+    tasks.reset();
     engine::Prefs::Install(nullptr);
     prefs.reset();
     loop.reset();

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "engine/assets/AssetSystem.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/task/TaskScheduler.h"
 
 namespace app {
 
@@ -28,6 +30,7 @@ class App {
     engine::FrameLoop& Loop() { return *loop; }
     engine::SceneManager& Scenes() { return *scenes; }
     engine::PreferenceStore& Prefs() { return *prefs; }
+    engine::AssetSystem& Assets() { return *assets; }
 
   private:
     void PaceFrame();
@@ -35,8 +38,10 @@ class App {
     AppOptions options;
     std::unique_ptr<engine::Clock> clock;
     std::unique_ptr<engine::FrameLoop> loop;
+    std::unique_ptr<engine::TaskScheduler> tasks;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::AssetSystem> assets;
 };
 
 }  // namespace app
