@@ -19,25 +19,31 @@ std::vector<short> ToPcm16(const std::vector<float>& samples) {
     return pcm;
 }
 
-void PutLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
+// Writes into a buffer sized up front (growing it byte by byte trips a false g++ 12 overflow warning).
+struct ByteWriter {
+    std::vector<std::uint8_t>& out;
+    size_t at = 0;
+    void Little(std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    void Tag(const char* fourCc) {
+        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(fourCc[i]);
+    }
+};
 
 }  // namespace
 
 std::vector<std::uint8_t> SoundEncoder::Wav(const std::vector<float>& samples, int rate) {
     const std::vector<short> pcm = ToPcm16(samples);
     const auto dataSize = static_cast<std::uint32_t>(pcm.size() * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataSize);
-    auto tag = [&](const char* fourCc) { out.insert(out.end(), fourCc, fourCc + 4); };
-    tag("RIFF"), PutLittle(out, 36 + dataSize, 4), tag("WAVE");
-    tag("fmt "), PutLittle(out, 16, 4), PutLittle(out, 1, 2), PutLittle(out, 1, 2);  // PCM, mono
-    PutLittle(out, static_cast<std::uint32_t>(rate), 4),
-        PutLittle(out, static_cast<std::uint32_t>(rate * 2), 4);
-    PutLittle(out, 2, 2), PutLittle(out, 16, 2);
-    tag("data"), PutLittle(out, dataSize, 4);
-    for (short s : pcm) PutLittle(out, static_cast<std::uint16_t>(s), 2);
+    std::vector<std::uint8_t> out(44 + dataSize);
+    ByteWriter w{out};
+    w.Tag("RIFF"), w.Little(36 + dataSize, 4), w.Tag("WAVE");
+    w.Tag("fmt "), w.Little(16, 4), w.Little(1, 2), w.Little(1, 2);  // PCM, mono
+    w.Little(static_cast<std::uint32_t>(rate), 4), w.Little(static_cast<std::uint32_t>(rate * 2), 4);
+    w.Little(2, 2), w.Little(16, 2);
+    w.Tag("data"), w.Little(dataSize, 4);
+    for (short s : pcm) w.Little(static_cast<std::uint16_t>(s), 2);
     return out;
 }
 
