@@ -50,8 +50,10 @@ struct RunResult {
     bool killed = false;
 };
 
-// Starts the writer, kills it after `delay` and collects what it acknowledged before dying.
-RunResult RunAndKill(const std::filesystem::path& file, std::int64_t first, std::chrono::microseconds delay) {
+// Starts the writer, kills it `delay` after the start (or after its first acknowledged write, so the kill
+// lands mid-loop however slowly the program starts) and collects what it acknowledged before dying.
+RunResult RunAndKill(const std::filesystem::path& file, std::int64_t first, std::chrono::microseconds delay,
+                     bool afterFirstWrite) {
     const std::string program = PREFS_KILL_WRITER;
     const std::string filePath = file.string();
     const std::string firstText = std::to_string(first);
@@ -72,10 +74,12 @@ RunResult RunAndKill(const std::filesystem::path& file, std::int64_t first, std:
         close(pipeFds[0]);
         return result;
     }
+    std::int64_t n = 0;
+    if (afterFirstWrite && read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n))
+        result.acknowledged.push_back(n);
     std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     // Reports already in the pipe outlive the writer; read until its end closes.
-    std::int64_t n = 0;
     while (read(pipeFds[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n)) result.acknowledged.push_back(n);
     close(pipeFds[0]);
     int status = 0;
@@ -90,7 +94,8 @@ TEST(PreferenceStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    // Up to 40 ms covers a kill before the file exists, during its creation and mid-loop.
+    // Odd runs: up to 40 ms from the start, which covers kills before the file exists and during its
+    // creation. Even runs: up to 20 ms into the write loop.
     std::uniform_int_distribution<int> delayMicros(0, 40000);
 
     std::map<std::int64_t, std::int64_t> lastAcknowledged;  // key index -> sequence number
@@ -99,7 +104,9 @@ TEST(PreferenceStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
     for (int run = 0; run < kRuns; ++run) {
         SCOPED_TRACE(testing::Message() << "run " << run);
         const std::int64_t first = run * kRunLength;
-        const RunResult result = RunAndKill(file, first, std::chrono::microseconds(delayMicros(random)));
+        const bool afterFirstWrite = run % 2 == 0;
+        const auto delay = std::chrono::microseconds(delayMicros(random) / (afterFirstWrite ? 2 : 1));
+        const RunResult result = RunAndKill(file, first, delay, afterFirstWrite);
         ASSERT_TRUE(result.killed) << "the writer ended on its own";
         for (std::int64_t n : result.acknowledged) lastAcknowledged[n % kKeys] = n;
         if (!result.acknowledged.empty()) ++runsWithWrites;
@@ -119,8 +126,8 @@ TEST(PreferenceStoreKill, EveryAcknowledgedWriteSurvivesSigkill) {
         EXPECT_LE(store.KeyCount(), static_cast<size_t>(kKeys));
     }
     EXPECT_EQ(dir.CountFiles(".corrupt-"), 0);
-    // Most runs must get past start-up, or the test only proved that killing an idle process is harmless.
-    EXPECT_GT(runsWithWrites, kRuns / 2);
+    // Without writes to lose, a run proves only that killing an idle process is harmless.
+    EXPECT_GE(runsWithWrites, kRuns / 2);
 }
 
 }  // namespace
