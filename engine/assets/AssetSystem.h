@@ -1,7 +1,8 @@
 #pragma once
 // Loads assets by address, keeps one loaded copy per address and type while references to it remain, and
 // instantiates prefabs by address, tracking each instance until it is released. Owned by the runtime, one
-// at a time (Current()); the static calls below act on the current one. Main thread only.
+// at a time (Current()). Main thread only. The async calls are static: they look the running system up
+// again when they resume, so one torn down meanwhile fails them instead of being used after it is gone.
 //
 // Every async call completes in the Tasks phase of a later frame, never inside the call; the file is read
 // and decoded on the main thread in that frame (assets are small; a worker would only add a frame).

@@ -30,7 +30,7 @@ class AssetSystemTest : public test::AssetFixture {
   protected:
     void SetUp() override {
         files.Write("ZorvResources/Data/hello.txt", "\xEF\xBB\xBFhello, w\xC3\xB6rld");
-        files.Write("ZorvResources/Data/shop.json", R"({"coins": 30})");
+        files.Write("ZorvResources/Data/shop.json", "\xEF\xBB\xBF{\"coins\": 30}");
         files.Write("ZorvResources/Data/broken.json", R"({"coins": 30,, "gems": 1})");
         files.Write("ZorvResources/Levels/Normal/Level 7.asset", R"({"level": 7, "counts": [6]})");
         files.Write("ZorvResources/Levels/Normal/Level 8.asset", R"({"level": "eight"})");
@@ -222,6 +222,8 @@ TEST_F(AssetSystemTest, BuiltInResourcesLoadByPathAndAbsentOnesReadAsNothing) {
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(assets->LoadResource<nlohmann::json>("Crowns/crown_blue"), nullptr);  // not JSON: logged
     EXPECT_TRUE(log.Contains("Built-in resource Crowns/crown_blue engine::AssetException: "));
+    EXPECT_EQ(assets->LoadResource<std::string>("JsonData/../JsonData/languages"), nullptr);
+    EXPECT_TRUE(log.Contains("Built-in resource path 'JsonData/../JsonData/languages' refused"));
 
     std::vector<std::shared_ptr<FakeSprite>> crowns = assets->LoadAllResources<FakeSprite>("Crowns");
     ASSERT_EQ(crowns.size(), 2u);
