@@ -208,6 +208,16 @@ TEST_F(AssetSystemTest, LoadCancelledInFlightReleasesItsShareOnCompletion) {
     EXPECT_EQ(assets->LoadedCount(), 1u);
 }
 
+TEST_F(AssetSystemTest, LoadOutlivingTheSystemFailsInsteadOfTouchingIt) {
+    auto text = AssetSystem::LoadAsync<std::string>("Assets/ZorvResources/Data/hello.txt");
+    assets.reset();
+    LogCapture log;
+    Step();
+    ASSERT_TRUE(text.IsFaulted());
+    EXPECT_EQ(FailureOf(text), "no asset system is running");
+    EXPECT_EQ(log.Count("Load Error Assets/ZorvResources/Data/hello.txt engine::AssetException: "), 1u);
+}
+
 TEST_F(AssetSystemTest, BuiltInResourcesLoadByPathAndAbsentOnesReadAsNothing) {
     files.Write("Resources/JsonData/languages.json", R"([{"code": "en"}])");
     files.Write("Resources/Crowns/crown_blue.png", "bb");
