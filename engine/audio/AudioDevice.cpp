@@ -10,7 +10,7 @@
 
 namespace engine {
 
-AudioDevice::AudioDevice() {
+AudioDevice::AudioDevice() : serial(++lastSerial) {
     current = this;
 }
 

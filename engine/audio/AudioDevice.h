@@ -1,6 +1,7 @@
 #pragma once
 // Where sounds play: a fixed set of voices, each playing one clip once or looping. AudioSource drives it.
 // Owned by the runtime; one at a time (Current()). Main thread only.
+#include <cstdint>
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
@@ -20,6 +21,8 @@ class AudioDevice {
     // opens (logged): a machine without sound still plays, silently, with the same timing.
     static std::unique_ptr<AudioDevice> Create(bool headless);
     static AudioDevice* Current() { return current; }
+    // Tells devices apart over time, where an address could be reused by the next one.
+    std::uint64_t GetSerial() const { return serial; }
 
     // ---- voices
     // Starts the clip from its beginning. Returns none (logged) when every voice is busy.
@@ -41,9 +44,11 @@ class AudioDevice {
     void AttachTo(FrameLoop& loop);
 
   private:
+    std::uint64_t serial;  // unique in the process
     FrameLoop* attachedLoop = nullptr;
     FrameLoop::HookId hook = 0;
     static inline AudioDevice* current = nullptr;
+    static inline std::uint64_t lastSerial = 0;
 };
 
 }  // namespace engine

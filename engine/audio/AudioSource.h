@@ -1,22 +1,24 @@
 #pragma once
-// One place sound comes from: a clip that plays (once or looping) plus any number of overlapping
-// one-shots, under one volume, mute and pause. Holds its voices on an AudioDevice that outlives it;
-// stops them when destroyed. Main thread only.
+// A component that sounds: a clip that plays (once or looping) plus any number of overlapping one-shots,
+// under one volume, mute and pause. Its sounds play on the current AudioDevice; they stop when the
+// component is disabled, its object goes inactive, or it is destroyed. Main thread only.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/scene/Component.h"
 
 namespace engine {
 
-class AudioSource {
+class AudioSource : public Component {
   public:
-    explicit AudioSource(AudioDevice& device);
-    ~AudioSource();
-    AudioSource(const AudioSource&) = delete;
-    AudioSource& operator=(const AudioSource&) = delete;
+    AudioSource() { oneShots.reserve(8); }
+    // A copy (Instantiate) takes the settings and the clip, not the sounds playing.
+    AudioSource(const AudioSource& other);
+    ~AudioSource() override;
 
     // ---- clip
     // A different clip stops the one playing (one-shots play on). Null takes the clip off.
@@ -26,7 +28,7 @@ class AudioSource {
     void SetLoop(bool value) { loop = value; }
     bool IsLooping() const { return loop; }
 
-    // ---- playback
+    // ---- playback (ignored, with a log line, while the component is disabled or its object inactive)
     // Starts the clip from its beginning, replacing the clip's sound if it was playing or paused.
     void Play();
     // Plays a clip once over whatever is sounding; volumeScale multiplies the source volume.
@@ -46,17 +48,23 @@ class AudioSource {
     void SetMute(bool value);
     bool IsMuted() const { return mute; }
 
+  protected:
+    void OnDisable() override { Stop(); }
+
   private:
     struct OneShot {
         AudioVoice voice;
         float scale;
     };
+    // The device holding this source's sounds; null once that device is gone.
+    AudioDevice* SoundingDevice() const;
+    // The device new sounds go to; null (logged) when there is none or the source may not play.
+    AudioDevice* DeviceToPlay(const char* call);
     float LevelOf(float scale) const { return mute ? 0 : volume * scale; }
     void ApplyLevel();
-    void DropEndedOneShots();
 
-    AudioDevice& device;
     std::shared_ptr<const AudioClip> clip;
+    std::uint64_t deviceSerial = 0;  // the device mainVoice and oneShots belong to
     AudioVoice mainVoice;
     std::vector<OneShot> oneShots;  // capacity kept: a burst of effects allocates once
     float volume = 1;

@@ -2,29 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "AudioFixture.h"
 #include "WavBytes.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "engine/core/Clock.h"
-#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
 
-// A null device driven by a real frame loop at 60 frames a second.
 class AudioSourceTest : public ::testing::Test {
   protected:
-    AudioSourceTest() { device.AttachTo(loop); }
+    void RunSeconds(double seconds) { fx.RunSeconds(seconds); }
 
-    void RunSeconds(double seconds) {
-        for (int i = 0, frames = static_cast<int>(seconds * 60 + 0.5); i < frames; ++i) loop.RunFrame();
-    }
-
-    ManualClock clock{1.0 / 60.0};
-    FrameLoop loop{clock};
-    NullAudioDevice device;
-    AudioSource source{device};
+    testing::AudioFixture<NullAudioDevice> fx;
+    NullAudioDevice& device = fx.device;
+    AudioSource& source = fx.source;
 };
 
 TEST_F(AudioSourceTest, ClipEndIsSeenByIsPlaying) {
@@ -173,14 +166,76 @@ TEST_F(AudioSourceTest, PlayWithoutAClipLogsAndPlaysNothing) {
     EXPECT_TRUE(log.Contains("PlayOneShot with no clip"));
 }
 
-TEST_F(AudioSourceTest, DestroyedSourceStopsItsSounds) {
-    auto other = std::make_unique<AudioSource>(device);
-    other->SetClip(testing::SilentClip("loop", 1.0));
-    other->SetLoop(true);
-    other->Play();
+TEST_F(AudioSourceTest, InactiveObjectStopsItsSoundsAndRefusesNewOnes) {
+    source.SetClip(testing::SilentClip("loop", 1.0));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(testing::SilentClip("coin", 1.0));
+    fx.speaker.SetActive(false);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_FALSE(device.IsActive(AudioVoice{1, 1}) || device.IsActive(AudioVoice{2, 1}));
+
+    LogCapture log;
+    Log::SetQuiet(true);
+    source.Play();
+    Log::SetQuiet(false);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(log.Contains("while disabled"));
+
+    fx.speaker.SetActive(true);
+    EXPECT_FALSE(source.IsPlaying()) << "coming back does not restart anything";
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.SetEnabled(false);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, DestroyedObjectStopsItsSounds) {
+    GameObject& other = GameObject::Create("ambience");
+    auto& loopSource = other.AddComponent<AudioSource>();
+    loopSource.SetClip(testing::SilentClip("loop", 1.0));
+    loopSource.SetLoop(true);
+    loopSource.Play();
     ASSERT_TRUE(device.IsActive(AudioVoice{1, 1}));
-    other.reset();
+    Destroy(other);
+    RunSeconds(1.0 / 60);
     EXPECT_FALSE(device.IsActive(AudioVoice{1, 1}));
+}
+
+TEST_F(AudioSourceTest, InstantiatedCopyTakesTheSettingsButNotTheSounds) {
+    source.SetClip(testing::SilentClip("loop", 1.0));
+    source.SetLoop(true);
+    source.SetVolume(0.3f);
+    source.SetMute(true);
+    source.Play();
+    GameObject& copy = Instantiate(fx.speaker);
+    auto* copied = copy.GetComponent<AudioSource>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetClip(), source.GetClip());
+    EXPECT_TRUE(copied->IsLooping());
+    EXPECT_FLOAT_EQ(copied->GetVolume(), 0.3f);
+    EXPECT_TRUE(copied->IsMuted());
+    EXPECT_FALSE(copied->IsPlaying());
+    copied->Stop();
+    EXPECT_TRUE(source.IsPlaying()) << "stopping the copy leaves the original's sound alone";
+}
+
+TEST(AudioSource, OutlivingItsDeviceReadsSilentAndPlaysOnTheNextOne) {
+    auto fx = std::make_unique<testing::AudioFixture<NullAudioDevice>>();
+    auto clip = testing::SilentClip("loop", 1.0);
+    {
+        // A scene object that outlives the device it started on (the runtime tearing down, a test).
+        NullAudioDevice first;
+        fx->source.SetClip(clip);
+        fx->source.Play();
+        ASSERT_TRUE(fx->source.IsPlaying());
+    }
+    EXPECT_FALSE(fx->source.IsPlaying());
+    fx->source.Stop();  // must not reach the dead device
+    NullAudioDevice next;
+    fx->source.Play();
+    EXPECT_TRUE(fx->source.IsPlaying());
+    EXPECT_TRUE(next.IsActive(AudioVoice{1, 1}));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AudioFixture.h"
 #include "WavBytes.h"
-#include "engine/audio/AudioSource.h"
 
 namespace engine {
 namespace {
@@ -37,8 +37,8 @@ TEST(SdlMixerAudioDevice, PlaysPausesAndStopsVoicesOnMixerChannels) {
 }
 
 TEST(SdlMixerAudioDevice, SourceDrivesTheMixerLikeTheNullDevice) {
-    SdlMixerAudioDevice device("dummy");
-    AudioSource source(device);
+    testing::AudioFixture<SdlMixerAudioDevice> fx("dummy");
+    AudioSource& source = fx.source;
     source.SetClip(testing::SilentClip("bgm", 5.0));
     source.SetLoop(true);
     source.Play();
