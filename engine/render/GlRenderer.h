@@ -1,0 +1,38 @@
+#pragma once
+// The OpenGL renderer (3.3 core, using only what OpenGL ES 3.0 also has). Per camera: a soft shadow map of
+// the key light, opaque meshes batched by mesh and material and drawn instanced, mesh outlines, then
+// transparent meshes, sprites, trails and particles back to front; all into a multisampled target that is
+// resolved to the window. Lighting is computed in linear space and written gamma-encoded (sRGB).
+// Owned by the app, after the Window it draws into; needs that window's GL context current.
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+
+struct GlRendererDef {
+    int msaaSamples = 4;       // 1 turns multisampling off
+    int shadowMapSize = 2048;  // texels per side
+};
+
+class GlRenderer final : public Renderer {
+  public:
+    // Null with error when the context lacks what the renderer needs.
+    static std::unique_ptr<GlRenderer> Create(Window& window, const GlRendererDef& def, std::string& error);
+    ~GlRenderer() override;
+
+    void RenderFrame() override;
+    std::optional<Image> CaptureFrame() override;
+    bool IsHeadless() const override { return false; }
+
+    struct State;  // GL objects and per-frame scratch; defined in GlRenderer.cpp
+
+  private:
+    GlRenderer(Window& window, const GlRendererDef& def);
+    Window& window;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+// Scene-wide lighting the renderer applies: the hemispheric ambient light and how far shadows reach.
+// Plain static values; a scene sets them when it builds. Colours are sRGB.
+#include "engine/math/Color.h"
+
+namespace engine {
+
+struct RenderSettings {
+    // Light from above and from below; a normal between them blends the two.
+    static inline Color ambientSkyColor{0.78f, 0.82f, 0.92f, 1};
+    static inline Color ambientGroundColor{0.55f, 0.50f, 0.47f, 1};
+    static inline float ambientIntensity = 0.55f;
+    // World units from the camera within which shadows are drawn.
+    static inline float shadowDistance = 40;
+
+    static void Reset() {
+        ambientSkyColor = {0.78f, 0.82f, 0.92f, 1};
+        ambientGroundColor = {0.55f, 0.50f, 0.47f, 1};
+        ambientIntensity = 0.55f;
+        shadowDistance = 40;
+    }
+};
+
+}  // namespace engine
