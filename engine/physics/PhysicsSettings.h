@@ -1,0 +1,25 @@
+#pragma once
+// Tunables of a physics world: the fixed step, the solver and when bodies fall asleep. Read once when the
+// world is built; not retained by anything else.
+#include "engine/core/Time.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+struct PhysicsSettings {
+    Vector3 gravity{0, -9.81f, 0};                 // metres per second squared
+    float fixedTimeStep = Time::FixedDeltaTime();  // seconds of scaled time per step
+    int maxSubSteps = 4;                           // steps per frame at most; time beyond them is dropped
+    int solverIterations = 10;
+    float friction = 0.6f;
+    float restitution = 0.0f;
+    // Overlaps deeper than this (metres, negative) are pushed apart by position only, so a pile spawned
+    // interpenetrating comes apart without gaining speed.
+    float splitImpulsePenetrationThreshold = -0.02f;
+    float penetrationRecovery = 0.4f;     // fraction of a deep overlap removed per step
+    float linearSleepThreshold = 0.12f;   // metres per second
+    float angularSleepThreshold = 0.25f;  // radians per second
+    float sleepDelay = 0.5f;              // seconds below both thresholds before a body sleeps
+};
+
+}  // namespace engine
