@@ -55,6 +55,8 @@ App::App(const AppOptions& opts) : options(opts) {
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
     assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
+    audio = engine::AudioDevice::Create(options.headless);
+    audio->AttachTo(*loop);
     RegisterGameScenes(*scenes);
 
     std::signal(SIGINT, OnSignal);
@@ -62,6 +64,7 @@ App::App(const AppOptions& opts) : options(opts) {
 }
 
 App::~App() {
+    audio.reset();
     assets.reset();
     scenes.reset();
     tasks.reset();

@@ -7,6 +7,7 @@
 
 #include "app/AppOptions.h"
 #include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -42,6 +43,7 @@ class App {
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::AssetSystem> assets;
+    std::unique_ptr<engine::AudioDevice> audio;
 };
 
 }  // namespace app
