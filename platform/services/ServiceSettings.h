@@ -97,7 +97,7 @@ struct HapticsSettings {
     bool supported = false;
 };
 
-struct SafeArea {
+struct SafeAreaSettings {
     int x = 0, y = 0, width = 1080, height = 1920;
 };
 
@@ -105,7 +105,7 @@ struct DeviceSettings {
     int screenWidth = 1080;
     int screenHeight = 1920;
     double dpi = 420.0;
-    SafeArea safeArea;
+    SafeAreaSettings safeArea;
     int graphicsMemoryMb = 2048;
     int sdkLevel = 34;
 };

@@ -1,0 +1,34 @@
+#pragma once
+// Test double of the store: the test decides when initialisation and each purchase end, and how.
+#include <string>
+#include <vector>
+
+#include "platform/services/Store.h"
+
+namespace platform {
+
+class ScriptedStore final : public Store {
+  public:
+    std::vector<ProductDefinition> catalogue;
+    std::vector<std::string> purchases;  // every Purchase call, in order
+    bool initialized = false;
+
+    void Initialize(const std::vector<ProductDefinition>& products) override { catalogue = products; }
+    bool IsInitialized() const override { return initialized; }
+    std::optional<Product> FindProduct(std::string_view id) const override {
+        if (!initialized) return std::nullopt;
+        for (const auto& p : catalogue)
+            if (p.id == id) return Product{p.id, p.type, "$" + std::to_string(p.priceUsd), true, false};
+        return std::nullopt;
+    }
+    void Purchase(std::string_view productId) override { purchases.emplace_back(productId); }
+
+    void FinishInit(bool ok) {
+        initialized = ok;
+        ok ? onInitialized.Invoke() : onInitializeFailed.Invoke("PurchasingUnavailable");
+    }
+    void CompletePurchase(const std::string& id) { onPurchaseCompleted.Invoke(id); }
+    void FailPurchase(const std::string& id, PurchaseFailure why) { onPurchaseFailed.Invoke(id, why); }
+};
+
+}  // namespace platform
