@@ -27,7 +27,9 @@ SimulatedConsent::SimulatedConsent(const ConsentSettings& settings, std::filesys
     : settings(settings), file(std::move(dataFolder) / "consent.json"), presenter(presenter) {
     if (auto text = detail::ReadText(file)) {
         auto root = nlohmann::json::parse(*text, nullptr, false);
-        std::string stored = root.is_object() ? root.value("choice", "") : "";
+        // A hand-edited file may hold anything; only the two known texts count.
+        const bool readable = root.is_object() && root.contains("choice") && root["choice"].is_string();
+        const std::string stored = readable ? root["choice"].get<std::string>() : "";
         if (stored == "granted")
             choice = ConsentChoice::Granted;
         else if (stored == "denied")
