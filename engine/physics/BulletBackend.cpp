@@ -1,6 +1,7 @@
 #include "engine/physics/BulletBackend.h"
 
 // Bullet is built in single precision on Debian; btScalar is float, the same as our vectors.
+#include <LinearMath/btConvexHullComputer.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -186,10 +187,18 @@ struct BulletBackend::Impl {
                 return std::make_unique<btCapsuleShape>(r, cylinder);
             }
             case ColliderShape::Kind::ConvexHull: {
-                auto hull = std::make_unique<btConvexHullShape>(&piece.points[0].x,
-                                                                static_cast<int>(piece.points.size()),
-                                                                static_cast<int>(sizeof(Vector3)));
-                hull->optimizeConvexHull();
+                // Bullet pads a hull by its margin; shrinking the hull by as much first keeps the padded
+                // surface on the mesh, so stacked objects touch instead of floating a margin apart.
+                btConvexHullComputer computer;
+                const int count = static_cast<int>(piece.points.size());
+                const int stride = static_cast<int>(sizeof(Vector3));
+                if (computer.compute(&piece.points[0].x, stride, count, HullMargin, 0.25f) < 0 ||
+                    computer.vertices.size() < 4)
+                    computer.compute(&piece.points[0].x, stride, count, 0, 0);
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (int i = 0; i < computer.vertices.size(); ++i)
+                    hull->addPoint(computer.vertices[i], false);
+                hull->recalcLocalAabb();
                 hull->setMargin(HullMargin);
                 return hull;
             }
@@ -248,6 +257,8 @@ BodyId BulletBackend::CreateBody(const BodyDef& def) {
     info.m_startWorldTransform = b.motion.pose;
     info.m_friction = s.friction;
     info.m_restitution = s.restitution;
+    info.m_rollingFriction = s.rollingFriction;
+    info.m_spinningFriction = s.rollingFriction;
     info.m_linearSleepingThreshold = s.linearSleepThreshold;
     info.m_angularSleepingThreshold = s.angularSleepThreshold;
     info.m_linearDamping = ToBulletDamping(def.drag, s.fixedTimeStep);

@@ -13,6 +13,9 @@ struct PhysicsSettings {
     int solverIterations = 10;
     float friction = 0.6f;
     float restitution = 0.0f;
+    // Resists rolling and spinning in place (metres of lever): without it a round object rolls on for
+    // seconds.
+    float rollingFriction = 0.02f;
     // Overlaps deeper than this (metres, negative) are pushed apart by position only, so a pile spawned
     // interpenetrating comes apart without gaining speed.
     float splitImpulsePenetrationThreshold = -0.02f;

@@ -335,9 +335,10 @@ void PhysicsWorld::Simulate(float seconds) {
         accumulator = std::max(0.0, accumulator - steps * step);
     }
     lastStepCount = steps;
-    if (steps == 0) return;
+    // Bring the backend up to date even on a frame without a step, so what it holds matches the scene.
     PullTransforms();
     Flush();
+    if (steps == 0) return;
     for (int i = 0; i < steps; ++i) backend->Step(static_cast<float>(step));
     PushTransforms();
     RescueEscaped(static_cast<float>(steps * step));

@@ -34,7 +34,8 @@ TEST(HandOver, DynamicWithColliderOffFallsOntoTheBoardThroughThePile) {
     PhysicsFixture::BodyOf(tossed).SetDrag(0.5f);
     f.StepSeconds(2.0f);
     const Vector3 p = tossed.GetTransform().GetPosition();
-    EXPECT_NEAR(p.y, 0.25f, 0.05f) << "rests on the floor, inside the slab, not on it and not below the floor";
+    EXPECT_NEAR(p.y, 0.25f, 0.05f)
+        << "rests on the floor, inside the slab, not on it and not below the floor";
     EXPECT_GT(slab.GetTransform().GetPosition().y, 0.2f) << "the slab was not knocked about";
 
     // Thrown at a wall, it stays inside the board.
@@ -116,7 +117,8 @@ TEST(HandOver, DragSlowsATossedBody) {
     f.StepSeconds(1.0f);
     EXPECT_NEAR(PhysicsFixture::BodyOf(a).GetVelocity().x, 4.0f, 1e-3f);
     // 60 steps of 1 / (1 + 2 / 60): about e^-2 of the speed is left.
-    EXPECT_NEAR(PhysicsFixture::BodyOf(b).GetVelocity().x, 4.0f * std::pow(1.0f / (1.0f + 2.0f / 60.0f), 60.0f), 0.05f);
+    EXPECT_NEAR(PhysicsFixture::BodyOf(b).GetVelocity().x,
+                4.0f * std::pow(1.0f / (1.0f + 2.0f / 60.0f), 60.0f), 0.05f);
 }
 
 TEST(HandOver, MassDividesTheImpulse) {
@@ -149,7 +151,8 @@ TEST(HandOver, RescuePutsAnEscapedObjectBackIntoTheSpawnBox) {
     EXPECT_FALSE(inSpawn(outside.GetTransform().GetPosition())) << "outside the walls: only after a while";
     f.StepSeconds(0.5f);
     EXPECT_TRUE(inSpawn(outside.GetTransform().GetPosition()));
-    EXPECT_EQ(flying.GetTransform().GetPosition(), (Vector3{6, 0.3f, 2})) << "a kinematic object is the bar's";
+    EXPECT_EQ(flying.GetTransform().GetPosition(), (Vector3{6, 0.3f, 2}))
+        << "a kinematic object is the bar's";
 }
 
 TEST(HandOver, ColliderOnAChildFollowsThatChildsOffsetAndTheBodysScale) {
@@ -171,7 +174,7 @@ TEST(HandOver, ColliderOnAChildFollowsThatChildsOffsetAndTheBodysScale) {
     f.Step();
     ASSERT_TRUE(hitAt(2).has_value());
     EXPECT_EQ(hitAt(2)->gameObject, &child);
-    EXPECT_NEAR(hitAt(2)->point.y, 2.5f, 1e-3f);
+    EXPECT_NEAR(hitAt(2)->point.y, 2.5f, 0.01f);  // Bullet casts rays at convex shapes to about 1 %
 }
 
 }  // namespace

@@ -44,11 +44,13 @@ struct PhysicsFixture {
     SceneManager scenes{loop};
     std::unique_ptr<PhysicsWorld> physics;
 
-    explicit PhysicsFixture(std::unique_ptr<PhysicsBackend> backend = nullptr, const PhysicsSettings& settings = {}) {
+    explicit PhysicsFixture(std::unique_ptr<PhysicsBackend> backend = nullptr,
+                            const PhysicsSettings& settings = {}) {
         scenes.RegisterScene("Physics", [](Scene&) {});
         scenes.LoadSceneImmediate("Physics");
         physics = backend ? std::make_unique<PhysicsWorld>(loop, std::move(backend), settings)
                           : std::make_unique<PhysicsWorld>(loop, settings);
+        Step();  // the clock's first frame has no delta: get it out of the way
     }
     ~PhysicsFixture() {
         // Scene objects go first so their hooks still find the world.

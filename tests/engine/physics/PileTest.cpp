@@ -1,5 +1,5 @@
-// The pile on real Bullet: a level's spawn settles calmly inside the board, an undo toss lands back on it, and
-// taking a support away lets what rested on it fall.
+// The pile on real Bullet: a level's spawn settles calmly inside the board, an undo toss lands back on it,
+// and taking a support away lets what rested on it fall.
 #include <gtest/gtest.h>
 
 #include "PhysicsFixture.h"
@@ -25,8 +25,8 @@ std::vector<GameObject*> SpawnPile(PhysicsFixture& f, int count) {
         std::vector<Vector3> points =
             i % 3 == 0 ? CylinderPoints(0.3f, 0.35f) : BoxPoints({0.55f, 0.4f, 0.45f});
         GameObject& g = f.Object(p, points);
-        g.GetTransform().SetRotation(
-            Quaternion::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)));
+        g.GetTransform().SetRotation(Quaternion::Euler(
+            Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)));
         Rigidbody& rb = PhysicsFixture::BodyOf(g);
         rb.SetUseGravity(false);
         rb.SetFreezeRotation(true);
@@ -89,7 +89,8 @@ TEST_P(UndoToss, ComesDownInsideTheBoxWithinOneAndAHalfSeconds) {
     rb.SetIsKinematic(true);
     collider.SetEnabled(false);
     f.Step(3);
-    ASSERT_NEAR(g.GetTransform().GetPosition().y, GetParam().start.y, 1e-4f) << "kinematic: the Transform holds it";
+    ASSERT_NEAR(g.GetTransform().GetPosition().y, GetParam().start.y, 1e-4f)
+        << "kinematic: the Transform holds it";
 
     rb.SetIsKinematic(false);
     rb.AddForce(GetParam().force * 0.02f, ForceMode::Impulse);
@@ -118,7 +119,8 @@ TEST(Pile, RemovingTheSupportLetsWhatRestedOnItFall) {
         GameObject& support = f.Object({0, 0.25f, 0}, BoxPoints({1.0f, 0.5f, 1.0f}), "Support");
         GameObject& top = f.Object({0, 0.75f, 0}, BoxPoints({0.5f, 0.5f, 0.5f}), "Top");
         f.StepSeconds(3.0f);
-        ASSERT_TRUE(PhysicsFixture::BodyOf(top).IsSleeping()) << "the stack must be asleep for this to prove anything";
+        ASSERT_TRUE(PhysicsFixture::BodyOf(top).IsSleeping())
+            << "the stack must be asleep for this to prove anything";
         const float restingY = top.GetTransform().GetPosition().y;
         ASSERT_GT(restingY, 0.6f);
 

@@ -97,7 +97,8 @@ TEST(Raycast, PicksTheColliderOfTheCompoundPieceItHits) {
         EXPECT_EQ(hit->gameObject, x < 0 ? &left : &right);
         EXPECT_EQ(hit->rigidbody, root.GetComponent<Rigidbody>());
     }
-    EXPECT_FALSE(f.physics->Raycast(Ray({0, 5, 0}, Vector3::Down())).has_value()) << "a gap between the pieces";
+    EXPECT_FALSE(f.physics->Raycast(Ray({0, 5, 0}, Vector3::Down())).has_value())
+        << "a gap between the pieces";
 }
 
 }  // namespace

@@ -123,8 +123,13 @@ TEST(PhysicsWorld, LeavingThePileWakesWhatRestsOnIt) {
          [](GameObject& g) { PhysicsFixture::ColliderOf(g).SetEnabled(true); }},
         {"kinematic", [](GameObject& g) { PhysicsFixture::BodyOf(g).SetIsKinematic(true); },
          [](GameObject& g) { PhysicsFixture::BodyOf(g).SetIsKinematic(false); }},
-        {"moved", [](GameObject& g) { PhysicsFixture::BodyOf(g).MovePosition({0, 0.25f, 3}); },
-         [](GameObject& g) { PhysicsFixture::BodyOf(g).MovePosition({0, 0.25f, 0}); }},
+        {"moved",
+         [](GameObject& g) {
+             PhysicsFixture::BodyOf(g).MovePosition({0, 0.25f, 3});
+         },
+         [](GameObject& g) {
+             PhysicsFixture::BodyOf(g).MovePosition({0, 0.25f, 0});
+         }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
