@@ -1,6 +1,9 @@
 #include "engine/tween/Tween.h"
 
+#include <memory>
+
 #include "engine/core/Log.h"
+#include "engine/task/TaskCompletionSource.h"
 #include "engine/tween/TweenRunner.h"
 
 namespace engine {
@@ -99,6 +102,14 @@ void Tween::OnFinished(std::function<void()> callback) const {
     } else if (callback) {
         callback();
     }
+}
+
+Task<> Tween::AwaitCompletion() const {
+    // Shared: the callback list holds copyable functions, the source is move-only.
+    auto source = std::make_shared<TaskCompletionSource<void>>();
+    Task<> task = source->Task();
+    OnFinished([source] { source->TrySetResult(); });
+    return task;
 }
 
 }  // namespace engine

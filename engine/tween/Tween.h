@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/task/Task.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -66,8 +67,11 @@ class Tween {
     bool IsPlaying() const;
     TweenId Id() const { return id; }
 
-    // Calls callback once the tween completes or is killed (at once, if it already has). Awaiting is built
-    // on it; see TweenAwait.h.
+    // A task that finishes when the tween completes, is killed or is dropped with its target; at once for an
+    // empty or finished handle. Like every task, the awaiter resumes in the next Tasks phase. Should the
+    // runner go away first, the task is cancelled, which ends the awaiting flow silently.
+    Task<> AwaitCompletion() const;
+    // Calls callback once the tween completes, is killed or is dropped (at once, if it already has).
     void OnFinished(std::function<void()> callback) const;
 
   protected:

@@ -304,12 +304,14 @@ TweenRunner::LoopState TweenRunner::Evaluate(double time, float duration, int lo
     const bool yoyo = type == LoopType::Yoyo;
     if (duration <= 0 || (loops > 0 && time >= static_cast<double>(duration) * loops)) {
         const int last = std::max(loops, 1) - 1;
-        return {last, yoyo && (last & 1) ? 0.0f : 1.0f, true};
+        const bool atStart = yoyo && (last & 1);
+        return {last, atStart ? 0.0f : 1.0f, atStart ? 0.0 : duration, true};
     }
     const double loopsDone = std::floor(time / duration);
     const int loop = static_cast<int>(std::min(loopsDone, 2e9));
-    const auto f = static_cast<float>(time / duration - loopsDone);
-    return {loop, yoyo && (loop & 1) ? 1 - f : f, false};
+    double local = time - loopsDone * duration;
+    if (yoyo && (loop & 1)) local = duration - local;
+    return {loop, static_cast<float>(local / duration), local, false};
 }
 
 void TweenRunner::Play(TweenId id, double time) {
@@ -484,7 +486,10 @@ void TweenRunner::PlaySequence(TweenId id, const LoopState& state) {
         }
     }
     r->loop = state.loop;
-    SequenceGoto(id, static_cast<double>(EaseValue(r->ease, state.t, r->overshoot, r->period)) * duration);
+    SequenceGoto(id,
+                 r->ease == Ease::Linear
+                     ? state.local
+                     : static_cast<double>(EaseValue(r->ease, state.t, r->overshoot, r->period)) * duration);
 }
 
 void TweenRunner::SequenceGoto(TweenId id, double position) {

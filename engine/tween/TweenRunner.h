@@ -62,7 +62,8 @@ class TweenRunner {
 
     struct LoopState {
         int loop;
-        float t;  // linear progress in the loop, mirrored on a yoyo's way back
+        float t;       // linear progress in the loop, mirrored on a yoyo's way back
+        double local;  // t in seconds, kept in double so a linear timeline meets its items exactly
         bool finished;
     };
     enum class Outcome { Completed, Killed };
