@@ -10,13 +10,11 @@
 namespace engine {
 
 class CancellationToken {
-public:
+  public:
     CancellationToken() = default;
     static CancellationToken None() { return {}; }
 
-    bool IsCancellationRequested() const {
-        return state && state->canceled.load(std::memory_order_acquire);
-    }
+    bool IsCancellationRequested() const { return state && state->canceled.load(std::memory_order_acquire); }
     // False for None and for a token whose source was disposed before it cancelled.
     bool CanBeCanceled() const { return state && (IsCancellationRequested() || !state->disposed); }
     // Throws OperationCanceledException once cancellation was requested.
@@ -26,7 +24,7 @@ public:
     // Dropping the returned registration unregisters the callback.
     [[nodiscard]] CancellationTokenRegistration Register(std::function<void()> callback) const;
 
-private:
+  private:
     friend class CancellationTokenSource;
     explicit CancellationToken(std::shared_ptr<detail::CancelState> state) : state(std::move(state)) {}
 

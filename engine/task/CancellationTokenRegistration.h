@@ -11,7 +11,7 @@ class CancelState;
 }
 
 class CancellationTokenRegistration {
-public:
+  public:
     CancellationTokenRegistration() = default;
     CancellationTokenRegistration(std::weak_ptr<detail::CancelState> state, std::uint64_t id)
         : state(std::move(state)), id(id) {}
@@ -25,7 +25,7 @@ public:
     // Removes the callback; it will not run. Safe to call twice or on an empty registration.
     void Dispose();
 
-private:
+  private:
     std::weak_ptr<detail::CancelState> state;
     std::uint64_t id = 0;
 };

@@ -9,7 +9,7 @@
 namespace engine {
 
 class CancellationTokenSource {
-public:
+  public:
     CancellationTokenSource();
     ~CancellationTokenSource() { Dispose(); }
     CancellationTokenSource(CancellationTokenSource&& other) noexcept = default;
@@ -31,7 +31,7 @@ public:
     CancellationToken Token() const { return CancellationToken(state); }
     bool IsCancellationRequested() const { return state && state->canceled.load(std::memory_order_acquire); }
 
-private:
+  private:
     std::shared_ptr<detail::CancelState> state;
 };
 

@@ -33,9 +33,13 @@ void MainThread::Post(std::function<void()> callback) {
     q.pending.push_back(std::move(callback));
 }
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == mainThreadId.load(); }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == mainThreadId.load();
+}
 
-void MainThread::BindToCurrentThread() { mainThreadId.store(std::this_thread::get_id()); }
+void MainThread::BindToCurrentThread() {
+    mainThreadId.store(std::this_thread::get_id());
+}
 
 void MainThread::Drain() {
     PostQueue& q = Queue();

@@ -9,13 +9,13 @@ namespace engine {
 class TaskScheduler;
 
 class MainThread {
-public:
+  public:
     // Safe from any thread. A throwing callback is logged; the others still run.
     static void Post(std::function<void()> callback);
     // True on the thread that runs the frame loop (the one that built the scheduler).
     static bool IsMainThread();
 
-private:
+  private:
     friend class TaskScheduler;
     static void BindToCurrentThread();
     // Runs what was posted before the call; posts made meanwhile wait for the next drain.

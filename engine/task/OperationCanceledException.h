@@ -6,7 +6,7 @@
 namespace engine {
 
 class OperationCanceledException : public std::exception {
-public:
+  public:
     const char* what() const noexcept override { return "The operation was canceled."; }
 };
 

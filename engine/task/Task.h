@@ -17,7 +17,7 @@ namespace engine {
 
 template <typename T = void>
 class Task {
-public:
+  public:
     using promise_type = detail::TaskPromise<T>;
 
     // An empty task: not done, and awaiting or reading it throws std::logic_error.
@@ -55,7 +55,7 @@ public:
         return detail::TaskAwaiter<T>(core);
     }
 
-private:
+  private:
     void Release() {
         detail::TaskCore<T>* c = std::exchange(core, nullptr);
         if (!c) return;

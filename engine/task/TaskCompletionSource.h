@@ -22,7 +22,7 @@ namespace detail {
 // Shared by the source and its Task; freed when both let go.
 template <typename T>
 class SourceCore final : public TaskCore<T> {
-public:
+  public:
     void ReleaseByTask() override {
         this->detached = true;
         Drop();
@@ -47,7 +47,7 @@ public:
 
 template <typename T>
 class TaskCompletionSource {
-public:
+  public:
     TaskCompletionSource() : core(new detail::SourceCore<T>()) {}
     TaskCompletionSource(TaskCompletionSource&& other) noexcept : core(std::exchange(other.core, nullptr)) {}
     TaskCompletionSource& operator=(TaskCompletionSource&& other) noexcept {
@@ -72,12 +72,11 @@ public:
 
     // The Set calls throw std::logic_error once the task has finished; the TrySet calls return false.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    void SetResult(std::type_identity_t<U> value) {
+    requires(!std::is_void_v<U>) void SetResult(std::type_identity_t<U> value) {
         if (!TrySetResult(std::move(value))) throw AlreadyFinished();
     }
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     void SetResult() {
         if (!TrySetResult()) throw AlreadyFinished();
     }
@@ -89,33 +88,34 @@ public:
     }
 
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool TrySetResult(std::type_identity_t<U> value) {
+    requires(!std::is_void_v<U>) bool TrySetResult(std::type_identity_t<U> value) {
         if (!CanSet()) return false;
         core->SetValue(std::move(value));
         core->Finished();
         return true;
     }
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool TrySetResult() {
         if (!CanSet()) return false;
         core->SetValue();
         core->Finished();
         return true;
     }
-    // A null exception_ptr is a caller's mistake; it is stored as std::invalid_argument so the flow still ends.
+    // A null exception_ptr is a caller's mistake; it is stored as std::invalid_argument so the flow still
+    // ends.
     bool TrySetException(std::exception_ptr exception) {
         if (!CanSet()) return false;
         if (!exception)
-            exception = std::make_exception_ptr(std::invalid_argument("TaskCompletionSource: null exception"));
+            exception =
+                std::make_exception_ptr(std::invalid_argument("TaskCompletionSource: null exception"));
         core->Fail(std::move(exception));
         core->Finished();
         return true;
     }
     bool TrySetCanceled() { return TrySetException(std::make_exception_ptr(OperationCanceledException())); }
 
-private:
+  private:
     bool CanSet() const {
         assert(MainThreadOnly());
         return core && !core->IsDone();

@@ -17,7 +17,8 @@ TaskScheduler::~TaskScheduler() {
     assert(!inTick && "a TaskScheduler cannot be destroyed from inside its own Tick");
     // The loop may already be gone (runtime teardown order); only a live current loop still has our hook.
     if (loop && FrameLoop::Current() == loop) loop->RemoveHook(hook);
-    // Unlink first so waits destroyed later (in frames owned by surviving Task objects) touch nothing of ours.
+    // Unlink first so waits destroyed later (in frames owned by surviving Task objects) touch nothing of
+    // ours.
     waits.UnlinkAll();
     ticking.UnlinkAll();
     ready.clear();

@@ -14,7 +14,7 @@
 namespace engine {
 
 class TaskScheduler {
-public:
+  public:
     TaskScheduler();
     ~TaskScheduler();
     TaskScheduler(const TaskScheduler&) = delete;
@@ -28,7 +28,7 @@ public:
     // Resumes the tasks due now. Cost O(waits); allocates nothing once the lists have grown.
     void Tick();
 
-private:
+  private:
     friend class detail::FrameWait;
     friend void detail::ScheduleResume(std::coroutine_handle<>, detail::TaskPromiseBase*);
 
@@ -41,8 +41,8 @@ private:
     void RunReady();
 
     detail::WaitList waits;
-    detail::WaitList ticking;   // this tick's waits not yet looked at
-    std::vector<Ready> ready;   // completions from TaskCompletionSource, resumed in the next tick
+    detail::WaitList ticking;  // this tick's waits not yet looked at
+    std::vector<Ready> ready;  // completions from TaskCompletionSource, resumed in the next tick
     FrameLoop* loop = nullptr;
     FrameLoop::HookId hook = 0;
     bool inTick = false;

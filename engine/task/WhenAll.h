@@ -13,8 +13,8 @@ namespace engine {
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
 template <typename... Tasks>
-    requires(sizeof...(Tasks) > 0 && (std::same_as<Tasks, Task<void>> && ...))
-Task<void> WhenAll(Tasks&&... tasks) {
+requires(sizeof...(Tasks) > 0 &&
+         (std::same_as<Tasks, Task<void>> && ...)) Task<void> WhenAll(Tasks&&... tasks) {
     std::vector<Task<void>> list;
     list.reserve(sizeof...(Tasks));
     (list.push_back(std::move(tasks)), ...);

@@ -35,7 +35,8 @@ std::uint64_t CancelState::Add(std::function<void()> callback) {
 }
 
 void CancelState::Remove(std::uint64_t id) {
-    auto it = std::find_if(callbacks.begin(), callbacks.end(), [id](const Callback& c) { return c.id == id; });
+    auto it =
+        std::find_if(callbacks.begin(), callbacks.end(), [id](const Callback& c) { return c.id == id; });
     if (it != callbacks.end()) callbacks.erase(it);
 }
 

@@ -10,7 +10,7 @@
 namespace engine::detail {
 
 class CancelState {
-public:
+  public:
     // Atomic so a worker may poll a token; everything else is main thread only.
     std::atomic<bool> canceled{false};
     bool disposed = false;
@@ -26,7 +26,7 @@ public:
     // A linked source's registrations on its parents; dropped with the source.
     std::vector<CancellationTokenRegistration> links;
 
-private:
+  private:
     struct Callback {
         std::uint64_t id;
         std::function<void()> fn;

@@ -21,7 +21,7 @@ enum class TimeKind { Scaled, Unscaled };
 namespace engine::detail {
 
 class FrameWait : public WaitLink {
-public:
+  public:
     enum class Kind : unsigned char { NextFrame, Delay, Until };
 
     FrameWait(Kind kind, CancellationToken token, double seconds = 0, TimeKind timeKind = TimeKind::Scaled,
@@ -46,15 +46,15 @@ public:
     bool IsDue();
     void Resume() const { waiter.resume(); }
 
-private:
+  private:
     void Suspend(std::coroutine_handle<> handle);
     double Now() const;
 
     Kind kind;
     TimeKind timeKind;
     bool canceled = false;
-    double seconds;             // Delay only
-    double startTime = 0;       // Delay only, in its TimeKind
+    double seconds;               // Delay only
+    double startTime = 0;         // Delay only, in its TimeKind
     std::int64_t startFrame = 0;  // Time::FrameCount() when it suspended
     CancellationToken token;
     std::function<bool()> predicate;

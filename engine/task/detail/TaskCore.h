@@ -19,7 +19,7 @@ enum class TaskState : std::uint8_t { Running, Succeeded, Faulted, Canceled };
 void ScheduleResume(std::coroutine_handle<> waiter, TaskPromiseBase* waiterPromise);
 
 class TaskCoreBase {
-public:
+  public:
     bool IsDone() const { return state != TaskState::Running; }
 
     // Records how the task ended: OperationCanceledException means cancelled, anything else faulted.
@@ -38,16 +38,16 @@ public:
     bool observed = false;
     bool detached = false;  // no Task object refers to it any more
     std::exception_ptr exception;
-    std::coroutine_handle<> continuation;             // the one coroutine awaiting this task
-    TaskPromiseBase* continuationPromise = nullptr;   // its promise, to skip it once orphaned
+    std::coroutine_handle<> continuation;            // the one coroutine awaiting this task
+    TaskPromiseBase* continuationPromise = nullptr;  // its promise, to skip it once orphaned
 
-protected:
+  protected:
     virtual ~TaskCoreBase() = default;
 };
 
 template <typename T>
 class TaskCore : public TaskCoreBase {
-public:
+  public:
     template <typename U>
     void SetValue(U&& value) {
         result.emplace(std::forward<U>(value));
@@ -62,13 +62,13 @@ public:
             return std::move(*result);
     }
 
-private:
+  private:
     std::optional<T> result;
 };
 
 template <>
 class TaskCore<void> : public TaskCoreBase {
-public:
+  public:
     void SetValue() { state = TaskState::Succeeded; }
     void TakeResult() { RethrowIfFailed(); }
 };

@@ -17,7 +17,8 @@ void TaskCoreBase::Fail(std::exception_ptr e) {
     exception = std::move(e);
 }
 
-TaskPromiseBase::TaskPromiseBase(TaskCoreBase& core, std::coroutine_handle<> frame) : core(core), frame(frame) {
+TaskPromiseBase::TaskPromiseBase(TaskCoreBase& core, std::coroutine_handle<> frame)
+    : core(core), frame(frame) {
     nextLive = firstLive;
     if (firstLive) firstLive->prevLive = this;
     firstLive = this;

@@ -18,7 +18,7 @@ class Task;
 namespace engine::detail {
 
 class TaskPromiseBase {
-public:
+  public:
     TaskPromiseBase(TaskCoreBase& core, std::coroutine_handle<> frame);
     ~TaskPromiseBase();
     TaskPromiseBase(const TaskPromiseBase&) = delete;
@@ -31,11 +31,11 @@ public:
 
     bool orphaned = false;
 
-protected:
+  protected:
     TaskCoreBase& core;
     std::coroutine_handle<> frame;
 
-private:
+  private:
     TaskPromiseBase* prevLive = nullptr;
     TaskPromiseBase* nextLive = nullptr;
     static inline TaskPromiseBase* firstLive = nullptr;
@@ -62,7 +62,7 @@ struct FinalAwaiter {
 
 template <typename T>
 class TaskPromiseCommon : public TaskCore<T>, public TaskPromiseBase {
-public:
+  public:
     explicit TaskPromiseCommon(std::coroutine_handle<> frame) : TaskPromiseBase(*this, frame) {}
 
     // Eager: the body runs inside the call up to its first suspension.
@@ -80,7 +80,7 @@ public:
 
 template <typename T>
 class TaskPromise final : public TaskPromiseCommon<T> {
-public:
+  public:
     TaskPromise() : TaskPromiseCommon<T>(std::coroutine_handle<TaskPromise>::from_promise(*this)) {}
     Task<T> get_return_object() { return Task<T>(static_cast<TaskCore<T>*>(this)); }
     template <typename U>
@@ -91,7 +91,7 @@ public:
 
 template <>
 class TaskPromise<void> final : public TaskPromiseCommon<void> {
-public:
+  public:
     TaskPromise() : TaskPromiseCommon<void>(std::coroutine_handle<TaskPromise>::from_promise(*this)) {}
     Task<void> get_return_object();
     void return_void() { SetValue(); }
@@ -100,7 +100,7 @@ public:
 // What `co_await task` suspends on. Only Task coroutines may await: the scheduler must know every waiter.
 template <typename T>
 class TaskAwaiter {
-public:
+  public:
     explicit TaskAwaiter(TaskCore<T>* core) : core(core) {}
     TaskAwaiter(const TaskAwaiter&) = delete;
     TaskAwaiter& operator=(const TaskAwaiter&) = delete;
@@ -126,7 +126,7 @@ public:
         return core->TakeResult();
     }
 
-private:
+  private:
     TaskCore<T>* core;
     std::coroutine_handle<> waiting;
 };

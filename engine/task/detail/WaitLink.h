@@ -4,7 +4,7 @@
 namespace engine::detail {
 
 class WaitLink {
-public:
+  public:
     WaitLink() = default;
     WaitLink(const WaitLink&) = delete;
     WaitLink& operator=(const WaitLink&) = delete;
@@ -17,7 +17,7 @@ public:
         prev = next = this;
     }
 
-protected:
+  protected:
     friend class WaitList;
     WaitLink* prev = this;
     WaitLink* next = this;
@@ -25,7 +25,7 @@ protected:
 
 // A sentinel-headed list of links.
 class WaitList : public WaitLink {
-public:
+  public:
     bool IsEmpty() const { return !IsLinked(); }
     WaitLink* Front() const { return next; }
     const WaitLink* End() const { return this; }
