@@ -495,9 +495,11 @@ void TweenRunner::PlaySequence(TweenId id, const LoopState& state) {
 void TweenRunner::SequenceGoto(TweenId id, double position) {
     TweenRecord* r = Resolve(id);
     if (!r->itemsSorted) {
-        std::stable_sort(
-            r->items.begin(), r->items.end(),
-            [](const detail::SequenceItem& a, const detail::SequenceItem& b) { return a.at < b.at; });
+        // Insertion sort: stable, allocates nothing, and items come mostly in order already.
+        auto& items = r->items;
+        for (std::size_t i = 1; i < items.size(); ++i)
+            for (std::size_t j = i; j > 0 && items[j].at < items[j - 1].at; --j)
+                std::swap(items[j], items[j - 1]);
         r->itemsSorted = true;
     }
     const double previous = r->position;
