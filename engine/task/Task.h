@@ -6,6 +6,9 @@
 // finishes detaches it: the coroutine runs on and frees itself. A fault nobody observes (detached, or
 // dropped after finishing without being awaited or read) is logged once as "<type>: <message>";
 // an OperationCanceledException ends the task silently as cancelled. Main thread only.
+//
+// An awaitable from another module that keeps a Task's coroutine handle must drop it in its destructor:
+// a scheduler teardown destroys suspended frames without resuming them.
 #include <coroutine>
 #include <stdexcept>
 #include <utility>

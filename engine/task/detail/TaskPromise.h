@@ -83,10 +83,7 @@ class TaskPromise final : public TaskPromiseCommon<T> {
   public:
     TaskPromise() : TaskPromiseCommon<T>(std::coroutine_handle<TaskPromise>::from_promise(*this)) {}
     Task<T> get_return_object() { return Task<T>(static_cast<TaskCore<T>*>(this)); }
-    template <typename U>
-    void return_value(U&& value) {
-        this->SetValue(std::forward<U>(value));
-    }
+    void return_value(T value) { this->SetValue(std::move(value)); }
 };
 
 template <>
