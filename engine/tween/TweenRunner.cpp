@@ -190,7 +190,8 @@ void TweenRunner::Finish(TweenId id, Outcome outcome) {
 }
 
 bool TweenRunner::IsAlive(const TweenRecord& r) const {
-    return (!r.target || Object::Resolve(r.target)) && (!r.subject || Object::Resolve(r.subject));
+    if (r.target && !Object::Resolve(r.target)) return false;
+    return !r.subject || r.subject == r.target || Object::Resolve(r.subject);
 }
 
 bool TweenRunner::Matches(const TweenRecord& r, ObjectId object) const {
