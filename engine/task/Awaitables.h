@@ -1,7 +1,8 @@
 #pragma once
-// The waits a task can make on the frame loop. Each resumes from TaskScheduler::Tick in the Tasks phase,
-// never in the frame it was started in, and throws OperationCanceledException from the co_await when its
-// token cancels (at once, without suspending, if the token already has). Await them only from a Task.
+// The waits a task can make on the frame loop. Each completes from TaskScheduler::Tick in the Tasks phase,
+// never in the frame it started in. A token cancelled meanwhile wakes the wait in the next tick with
+// OperationCanceledException thrown from the co_await; an already cancelled token throws at once, without
+// suspending. Await them only from a Task.
 #include <functional>
 
 #include "engine/task/CancellationToken.h"
