@@ -1,7 +1,9 @@
 #pragma once
 // A timeline of tweens and callbacks played as one tween: its own delay, loops, ease (Linear unless set)
 // and OnComplete. Tweens added to it stop running on their own and play at their place in the timeline;
-// each reads its start value when the timeline reaches it, so appended moves follow one another.
+// each reads its start value when the timeline reaches it, so appended moves follow one another. Set a tween
+// up (duration, delay, loops) before adding it. Kill(target) of any tween's target kills the whole sequence;
+// a tween inside whose target is destroyed stands aside while the rest plays on.
 // A handle like Tween; the TweenRunner owns the sequence and its tweens.
 #include <functional>
 
