@@ -54,6 +54,7 @@ App::App(const AppOptions& opts) : options(opts) {
     engine::Prefs::Install(prefs.get());
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
+    tweens = std::make_unique<engine::TweenRunner>(*loop, scenes.get());
     assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
     audio = engine::AudioDevice::Create(options.headless);
     audio->AttachTo(*loop);
@@ -66,6 +67,7 @@ App::App(const AppOptions& opts) : options(opts) {
 App::~App() {
     audio.reset();
     assets.reset();
+    tweens.reset();
     scenes.reset();
     tasks.reset();
     engine::Prefs::Install(nullptr);

@@ -13,6 +13,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/tween/TweenRunner.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ class App {
     std::unique_ptr<engine::TaskScheduler> tasks;
     std::unique_ptr<engine::PreferenceStore> prefs;
     std::unique_ptr<engine::SceneManager> scenes;
+    std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
     std::unique_ptr<engine::AudioDevice> audio;
 };
