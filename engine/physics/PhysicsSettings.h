@@ -19,10 +19,10 @@ struct PhysicsSettings {
     // Overlaps deeper than this (metres, negative) are pushed apart by position only, so a pile spawned
     // interpenetrating comes apart without gaining speed.
     float splitImpulsePenetrationThreshold = -0.02f;
-    float penetrationRecovery = 0.4f;     // fraction of a deep overlap removed per step
-    float linearSleepThreshold = 0.12f;   // metres per second
-    float angularSleepThreshold = 0.25f;  // radians per second
-    float sleepDelay = 0.5f;              // seconds below both thresholds before a body sleeps
+    float penetrationRecovery = 0.4f;    // fraction of a deep overlap removed per step
+    float linearSleepThreshold = 0.12f;  // metres per second
+    float angularSleepThreshold = 0.5f;  // radians per second
+    float sleepDelay = 0.5f;             // seconds below both thresholds before a body sleeps
 };
 
 }  // namespace engine

@@ -52,7 +52,10 @@ TEST(Pile, HundredFiftyOverlappingObjectsSettleInsideTheBoardWithinFiveSeconds) 
         if (!InsideBoard(g->GetTransform().GetPosition())) ++outside;
         fastest = std::max(fastest, PhysicsFixture::BodyOf(*g).GetVelocity().Magnitude());
     }
+    int asleep = 0;
+    for (GameObject* g : pile) asleep += PhysicsFixture::BodyOf(*g).IsSleeping();
     EXPECT_EQ(outside, 0);
+    EXPECT_GT(asleep, 140) << "a settled pile sleeps, or every later step pays for it";
     EXPECT_LT(fastest, 0.2f) << "the pile is still moving after 5 s";
 }
 
