@@ -10,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
 
 namespace app {
 
@@ -53,11 +55,17 @@ App::App(const AppOptions& opts) : options(opts) {
     prefs = std::make_unique<engine::PreferenceStore>(std::filesystem::path(options.dataDir) / "prefs.db");
     engine::Prefs::Install(prefs.get());
 
+    if (!OpenDisplay()) return;
+    renderer->Install(*loop);
+    physics = std::make_unique<engine::PhysicsWorld>(*loop);
+    picker = std::make_unique<PhysicsPicker>();
+    audio = engine::AudioDevice::Create(options.headless);
+    audio->AttachTo(*loop);
+
     scenes = std::make_unique<engine::SceneManager>(*loop);
     tweens = std::make_unique<engine::TweenRunner>(*loop, scenes.get());
     assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
-    audio = engine::AudioDevice::Create(options.headless);
-    audio->AttachTo(*loop);
+    input = std::make_unique<engine::InputSystem>(*loop, window.get());
     RegisterGameScenes(*scenes);
 
     std::signal(SIGINT, OnSignal);
@@ -65,15 +73,29 @@ App::App(const AppOptions& opts) : options(opts) {
 }
 
 App::~App() {
-    audio.reset();
+    // Scenes first, while everything their components registered with is alive.
+    input.reset();
     assets.reset();
     tweens.reset();
     scenes.reset();
-    tasks.reset();
     engine::Prefs::Install(nullptr);
-    prefs.reset();
-    loop.reset();
     engine::Log::SetFile("");
+}
+
+bool App::OpenDisplay() {
+    if (options.headless) {
+        renderer = std::make_unique<engine::NullRenderer>();
+        return true;
+    }
+    std::string error;
+    window = engine::Window::Create(engine::WindowDef{}, error);
+    if (window) {
+        renderer = engine::GlRenderer::Create(*window, engine::GlRendererDef{}, error);
+        if (renderer) return true;
+    }
+    engine::Log::Format("zorv: {}", error);
+    startStatus = engine::Window::NoDisplayExitStatus;
+    return false;
 }
 
 void App::PaceFrame() {
@@ -93,6 +115,7 @@ void App::RunFrames(int count) {
 }
 
 int App::Run() {
+    if (startStatus != 0) return startStatus;
     if (!scenes->HasScene(options.scene)) {
         engine::Log::Format("zorv: unknown scene '{}'", options.scene);
         return 2;
@@ -105,6 +128,7 @@ int App::Run() {
         ++frames;
         PaceFrame();
     }
+    if (!options.screenshotPath.empty() && !renderer->SaveScreenshot(options.screenshotPath)) return 1;
     return 0;
 }
 

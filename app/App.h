@@ -6,11 +6,16 @@
 #include <string>
 
 #include "app/AppOptions.h"
+#include "app/PhysicsPicker.h"
 #include "engine/assets/AssetSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenRunner.h"
@@ -24,7 +29,8 @@ class App {
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
-    // Runs frames until quit is requested or --quit-after-frames is reached; returns the exit status.
+    // Runs frames until quit is requested or --quit-after-frames is reached; returns the exit status
+    // (non-zero at once when start-up failed, as without a display).
     int Run();
     void RunFrames(int count);
 
@@ -33,19 +39,29 @@ class App {
     engine::SceneManager& Scenes() { return *scenes; }
     engine::PreferenceStore& Prefs() { return *prefs; }
     engine::AssetSystem& Assets() { return *assets; }
+    engine::Renderer* GetRenderer() { return renderer.get(); }
 
   private:
+    bool OpenDisplay();
     void PaceFrame();
 
     AppOptions options;
+    int startStatus = 0;
+    // Declared in the order they are made; they go in reverse, so the scenes' components leave while the
+    // renderer, physics and audio they registered with still exist.
     std::unique_ptr<engine::Clock> clock;
     std::unique_ptr<engine::FrameLoop> loop;
     std::unique_ptr<engine::TaskScheduler> tasks;
     std::unique_ptr<engine::PreferenceStore> prefs;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    std::unique_ptr<PhysicsPicker> picker;
+    std::unique_ptr<engine::AudioDevice> audio;
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
-    std::unique_ptr<engine::AudioDevice> audio;
+    std::unique_ptr<engine::InputSystem> input;
 };
 
 }  // namespace app
