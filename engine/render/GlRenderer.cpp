@@ -355,6 +355,22 @@ void WriteInstance(std::vector<float>& out, const Matrix4x4& model, const Color&
     out.insert(out.end(), {emission.r, emission.g, emission.b, receiveShadows ? 1.0f : 0.0f});
 }
 
+// Particles without a sheet or texture are soft round dots rather than squares.
+const std::shared_ptr<Texture>& SoftDotTexture() {
+    static std::shared_ptr<Texture> tex = [] {
+        constexpr int n = 64;
+        std::vector<std::uint8_t> px(n * n * 4, 255);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+                float a = Mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+                px[(y * n + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(255 * a * a * (3 - 2 * a)));
+            }
+        return std::make_shared<Texture>(n, n, std::move(px));
+    }();
+    return tex;
+}
+
 // Order of opaque batches: by queue, then whatever switches state least.
 bool OpaqueLess(const MeshItem& a, const MeshItem& b) {
     const Material& ma = *a.material;
@@ -858,7 +874,8 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
         s.particleOrder.clear();
         for (int i = 0; i < static_cast<int>(particles.size()); ++i) s.particleOrder.push_back(i);
         auto textureOf = [&](int i) -> const Texture* {
-            if (frames == 0) return mat.GetMainTexture().get();
+            if (frames == 0)
+                return mat.GetMainTexture() ? mat.GetMainTexture().get() : SoftDotTexture().get();
             return sheet.GetSprite(std::clamp(particles[i].frame, 0, frames - 1))->GetTexture().get();
         };
         if (frames > 1)
@@ -882,8 +899,8 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
                 UploadTexture(s, spr->GetTexture());
                 uvMin = spr->GetUvMin();
                 uvMax = spr->GetUvMax();
-            } else if (mat.GetMainTexture()) {
-                UploadTexture(s, mat.GetMainTexture());
+            } else {
+                UploadTexture(s, mat.GetMainTexture() ? mat.GetMainTexture() : SoftDotTexture());
             }
             float life = Mathf::Clamp01(p.age / p.lifetime);
             Color c = Color::LerpUnclamped(start, start * end, life) * tint;

@@ -10,7 +10,8 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Install(FrameLoop& frameLoop) {
-    if (loop && hook) loop->RemoveHook(hook);
+    // The previous loop may be gone (tests build one per case); only a live current loop is touched.
+    if (loop && hook && FrameLoop::Current() == loop) loop->RemoveHook(hook);
     loop = &frameLoop;
     hook = frameLoop.AddHook(FramePhase::Render, "render", [this] { RenderFrame(); });
     current = this;

@@ -1,0 +1,256 @@
+// The GL renderer draws the test scene under a private virtual display; pixels are checked where each
+// object projects, so the camera math and the drawing are tested against each other.
+#include "engine/render/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "XvfbDisplay.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+// The display server's client libraries keep a few allocations for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
+}
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+    int Sum() const { return r + g + b; }
+};
+
+Rgb At(const Image& img, Vector3 screen) {
+    auto p = img.AtScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    return {p.r, p.g, p.b};
+}
+
+bool IsOutlineColour(const Rgb& c) {
+    return c.r > 200 && c.b > 200 && c.g < 90;
+}
+
+class GlRendererTest : public ::testing::Test {
+  protected:
+    // One display, window and renderer for the whole binary, kept to the end of the process: the GL driver
+    // unloads itself with its context and would leave its allocations to the leak checker as unreachable.
+    static void SetUpTestSuite() {
+        if (display) return;
+        static test::XvfbDisplay server;  // stopped at exit, after the last test
+        display = &server;
+        if (!display->IsReady()) return;
+        window =
+            Window::Create(WindowDef{.width = 540, .height = 960, .title = "render test", .vsync = false},
+                           setupError)
+                .release();
+        if (window) renderer = GlRenderer::Create(*window, GlRendererDef{}, setupError).release();
+    }
+
+    void SetUp() override {
+        if (!display->IsReady()) GTEST_SKIP() << "Xvfb is not available";
+        ASSERT_TRUE(window) << setupError;
+        ASSERT_TRUE(renderer) << setupError;
+        renderer->Install(loop);
+    }
+
+    void TearDown() override { RenderSettings::Reset(); }
+
+    GameObject& Object(const char* name, PrimitiveType type, Vector3 pos, Vector3 scale, Color color) {
+        GameObject& g = GameObject::Create(name);
+        g.GetTransform().SetPosition(pos);
+        g.GetTransform().SetLocalScale(scale);
+        auto& r = g.AddComponent<MeshRenderer>();
+        r.SetMesh(Primitives::Shared(type));
+        r.SetSharedMaterial(Material::Create(color));
+        return g;
+    }
+
+    // Builds the test scene: lit primitives on a floor, a shadow caster, an emissive object, an outlined
+    // object, a transparent sprite, a particle burst and a small black marker.
+    void BuildScene() {
+        scenes.RegisterScene("Test", [this](Scene&) {
+            GameObject& camObj = GameObject::Create("Main Camera");
+            camObj.GetTransform().SetPosition({0, 12, -8});
+            camObj.GetTransform().LookAt({0, 0, 0.5f});
+            camera = &camObj.AddComponent<Camera>();
+            camera->SetFieldOfView(40);
+            camera->SetBackgroundColor({0.6f, 0.8f, 0.95f, 1});
+            camera->SetMain(true);
+
+            GameObject& lightObj = GameObject::Create("Light");
+            lightObj.GetTransform().SetEulerAngles({45, 60, 0});
+            lightObj.AddComponent<Light>().SetShadowStrength(0.8f);
+
+            Object("Floor", PrimitiveType::Box, {0, -0.1f, 0}, {12, 0.2f, 16}, {0.93f, 0.86f, 0.96f, 1});
+            Object("Red", PrimitiveType::Sphere, {-1.5f, 0.5f, 2.5f}, {1, 1, 1}, {0.95f, 0.15f, 0.15f, 1});
+            Object("Green", PrimitiveType::Box, {1.2f, 1, 2}, {1, 2, 1}, {0.2f, 0.85f, 0.3f, 1});
+            GameObject& glow = Object("Glow", PrimitiveType::Cylinder, {-1.6f, 0.5f, -0.2f}, {1, 0.5f, 1},
+                                      {0.1f, 0.1f, 0.1f, 1});
+            Material& glowMat = glow.GetComponent<MeshRenderer>()->GetMaterial();
+            glowMat.SetEmissionColor({1, 0.55f, 0.05f, 1});
+            glowMat.EnableKeyword("_EMISSION");
+            GameObject& blue =
+                Object("Blue", PrimitiveType::Box, {0.8f, 0.5f, -1}, {1, 1, 1}, {0.2f, 0.4f, 1, 1});
+            auto& outline = blue.AddComponent<Outline>();
+            outline.SetOutlineColor({1, 0, 1, 1});
+            outline.SetOutlineWidth(4);
+
+            GameObject& spriteObj = GameObject::Create("Sprite");
+            spriteObj.GetTransform().SetPosition({-1.5f, 0.05f, -2.8f});
+            spriteObj.GetTransform().SetEulerAngles({90, 0, 0});
+            spriteObj.GetTransform().SetLocalScale({1.5f, 1.5f, 1.5f});
+            auto& sprite = spriteObj.AddComponent<SpriteRenderer>();
+            sprite.SetSprite(Sprite::Create(
+                std::make_shared<Texture>(100, 100, std::vector<std::uint8_t>(100 * 100 * 4, 255))));
+            sprite.SetColor({0, 1, 1, 0.5f});
+
+            GameObject& fx = GameObject::Create("Burst");
+            fx.GetTransform().SetPosition({1.6f, 1.2f, -3.3f});
+            auto& ps = fx.AddComponent<ParticleSystem>();
+            ps.startSpeed = 0;
+            ps.startLifetime = 10;
+            ps.startSize = 0.5f;
+            ps.shapeRadius = 0.3f;
+            ps.startColor = {1, 0.9f, 0.4f, 1};
+            ps.endColor = {1, 1, 1, 1};
+            ps.bursts = {{0, 80}};
+            ps.maxParticles = 80;
+
+            Object("Marker", PrimitiveType::Box, {0, 0.05f, -4}, {0.15f, 0.1f, 0.15f}, {0, 0, 0, 1})
+                .GetComponent<MeshRenderer>()
+                ->GetMaterial()
+                .SetShading(ShadingModel::Unlit);
+        });
+        scenes.LoadSceneImmediate("Test");
+    }
+
+    static inline test::XvfbDisplay* display = nullptr;
+    static inline Window* window = nullptr;
+    static inline GlRenderer* renderer = nullptr;
+    static inline std::string setupError;
+    ManualClock clock{1.0 / 60.0};
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlRendererTest, DrawsTheTestSceneWhereTheCameraProjectsIt) {
+    BuildScene();
+    for (int i = 0; i < 5; ++i) loop.RunFrame();
+    std::optional<Image> frame = renderer->CaptureFrame();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width, 540);
+    ASSERT_EQ(frame->height, 960);
+    if (const char* path = std::getenv("ZORV_RENDER_SCREENSHOT")) {
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+    }
+
+    auto project = [&](Vector3 p) { return camera->WorldToScreenPoint(p); };
+    Rgb red = At(*frame, project({-1.5f, 0.5f, 2.5f}));
+    EXPECT_GT(red.r, red.g + 80) << "red sphere";
+    EXPECT_GT(red.r, red.b + 80);
+    Rgb green = At(*frame, project({1.2f, 2, 2}));
+    EXPECT_GT(green.g, green.r + 60) << "green box top";
+    EXPECT_GT(green.g, green.b + 60);
+    Rgb blue = At(*frame, project({0.8f, 1, -1}));
+    EXPECT_GT(blue.b, blue.r + 60) << "blue box top";
+
+    // Emission: a near-black base glows orange.
+    Rgb glow = At(*frame, project({-1.6f, 0.75f, -0.2f}));
+    EXPECT_GT(glow.r, 200) << "emissive cylinder";
+    EXPECT_GT(glow.g, 90);
+    EXPECT_LT(glow.b, 120);
+
+    // The shadow of the green box: where the light's ray through its middle meets the floor.
+    const Vector3 dir = Quaternion::Euler(45, 60, 0) * Vector3::Forward();
+    const Vector3 shadowPoint = Vector3{1.2f, 1, 2} + dir * (1.0f / -dir.y);
+    Rgb shadowed = At(*frame, project(shadowPoint));
+    Rgb lit = At(*frame, project({-0.2f, 0, 3.6f}));
+    EXPECT_LT(shadowed.Sum(), lit.Sum() * 0.8) << "shadowed floor is darker than lit floor";
+    EXPECT_GT(shadowed.Sum(), 60) << "shadows keep ambient light";
+
+    // Outline: magenta just outside the blue box's silhouette, in every direction; none around the others.
+    auto outlineNear = [&](Vector3 centreWorld, int maxSteps) {
+        Vector3 c = project(centreWorld);
+        int found = 0;
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            for (int s = 0; s < maxSteps; ++s) {
+                if (IsOutlineColour(At(*frame, {c.x + dx * s, c.y + dy * s, 0}))) {
+                    ++found;
+                    break;
+                }
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(outlineNear({0.8f, 1, -1}, 150), 4) << "outline on all four sides of the outlined box";
+    EXPECT_EQ(outlineNear({-1.5f, 0.5f, 2.5f}, 150), 0) << "no outline around the red sphere";
+    EXPECT_EQ(outlineNear({1.2f, 2, 2}, 150), 0) << "no outline around the green box";
+
+    // The half-transparent cyan sprite over the pale floor: cyan-ish but still showing the floor's red.
+    Rgb sprite = At(*frame, project({-1.5f, 0.05f, -2.8f}));
+    Rgb floorNear = At(*frame, project({-1.5f, 0, -1.6f}));
+    EXPECT_LT(sprite.r, floorNear.r - 60) << "the sprite tints the floor";
+    EXPECT_GT(sprite.r, 40) << "the floor shows through the sprite";
+    EXPECT_GE(sprite.g, floorNear.g - 20);
+
+    // Additive particles brighten what is behind them.
+    Rgb burst = At(*frame, project({1.6f, 1.2f, -3.3f}));
+    EXPECT_GT(burst.r, 235);
+    EXPECT_GT(burst.g, 220);
+
+    // World to screen: the marker's projected centre is on the black marker, and a little off it is floor.
+    Vector3 marker = project({0, 0.1f, -4});
+    EXPECT_LT(At(*frame, marker).Sum(), 60) << "marker at " << marker.x << "," << marker.y;
+    EXPECT_GT(At(*frame, {marker.x + 14, marker.y, 0}).Sum(), 300);
+}
+
+TEST_F(GlRendererTest, SharedMeshesAndMaterialsDrawInOneCall) {
+    scenes.RegisterScene("Many", [](Scene&) {
+        GameObject& camObj = GameObject::Create("Main Camera");
+        camObj.GetTransform().SetPosition({0, 20, 0});
+        camObj.GetTransform().SetEulerAngles({90, 0, 0});
+        camObj.AddComponent<Camera>();
+        auto material = Material::Create({0.9f, 0.5f, 0.2f, 1});
+        for (int i = 0; i < 50; ++i) {
+            GameObject& g = GameObject::Create("Ball");
+            g.GetTransform().SetPosition({static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10) - 2});
+            auto& r = g.AddComponent<MeshRenderer>();
+            r.SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+            r.SetSharedMaterial(material);
+            // A colour of its own still batches: colour rides per instance.
+            if (i % 2) r.GetMaterial().SetColor({0.2f, 0.5f, 0.9f, 1});
+        }
+    });
+    scenes.LoadSceneImmediate("Many");
+    loop.RunFrame();
+    loop.RunFrame();
+    EXPECT_EQ(renderer->GetStats().drawCalls, 1);
+    EXPECT_EQ(renderer->GetStats().instances, 50);
+}
+
+TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheLastFrame) {
+    BuildScene();
+    loop.RunFrame();
+    auto path = std::filesystem::temp_directory_path() / ("zorv-shot-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(renderer->SaveScreenshot(path.string()));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace engine
