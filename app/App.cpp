@@ -12,6 +12,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "game/foundation/Configs.h"
 
 namespace app {
 
@@ -61,6 +62,11 @@ App::App(const AppOptions& opts) : options(opts) {
     picker = std::make_unique<PhysicsPicker>();
     audio = engine::AudioDevice::Create(options.headless);
     audio->AttachTo(*loop);
+    platform::ServiceSettings serviceSettings;
+    services = std::make_unique<platform::Services>(platform::Services::Simulated(
+        options.dataDir, options.assetsDir, *clock, adPresenter, modalPresenter, &serviceSettings));
+    services->Install(*loop, *clock);
+    Configs::ironsource_app_key = serviceSettings.keys.advertAppKey;
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
     tweens = std::make_unique<engine::TweenRunner>(*loop, scenes.get());

@@ -19,6 +19,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenRunner.h"
+#include "platform/services/HeadlessAdPresenter.h"
+#include "platform/services/HeadlessModalPresenter.h"
+#include "platform/services/Services.h"
 
 namespace app {
 
@@ -58,6 +61,10 @@ class App {
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<PhysicsPicker> picker;
     std::unique_ptr<engine::AudioDevice> audio;
+    // The simulated services draw nothing yet: adverts close when their countdown ends, dialogs accept.
+    platform::HeadlessAdPresenter adPresenter{true};
+    platform::HeadlessModalPresenter modalPresenter{platform::HeadlessModalPresenter::Mode::Accept};
+    std::unique_ptr<platform::Services> services;
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
