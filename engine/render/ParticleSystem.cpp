@@ -83,8 +83,6 @@ void ParticleSystem::Play(bool withChildren) {
         cycleTime = 0;
         emitDebt = 0;
         nextBurst = 0;
-        std::stable_sort(bursts.begin(), bursts.end(),
-                         [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
     }
     if (withChildren)
         for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>())
@@ -191,6 +189,12 @@ void ParticleSystem::Simulate(float seconds) {
     particles.resize(kept);
 
     if (playing && !stopped) {
+        // Bursts may be set after Play; a cycle reads them in time order.
+        if (nextBurst == 0 &&
+            !std::is_sorted(bursts.begin(), bursts.end(),
+                            [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; }))
+            std::stable_sort(bursts.begin(), bursts.end(),
+                             [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
         cycleTime += seconds;
         while (nextBurst < bursts.size() && bursts[nextBurst].time <= cycleTime) {
             Emit(bursts[nextBurst].count);
