@@ -4,11 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "game/foundation/Configs.h"
+#include "platform/services/Services.h"
 
 bool HapticManager::HapticFeedback() {
     bool performed = false;
     try {
-        performed = device != nullptr && device->Tap();
+        platform::Services* services = platform::Services::Current();
+        performed = services != nullptr && services->GetHaptics().Tap();
     } catch (const std::exception& e) {
         engine::Log::Write(std::string("HapticFeedback failed: ") + e.what());
         performed = false;

@@ -1,0 +1,54 @@
+#pragma once
+// The phone's services of a test: every backend a scripted double, with the ones the foundation drives
+// kept at hand. Installs itself as Services::Current() while it lives.
+#include <memory>
+
+#include "platform/services/DesktopDeviceInfo.h"
+#include "platform/services/DesktopNativeBridge.h"
+#include "platform/services/ScriptedAdMediation.h"
+#include "platform/services/ScriptedAdQuality.h"
+#include "platform/services/ScriptedAnalytics.h"
+#include "platform/services/ScriptedAttribution.h"
+#include "platform/services/ScriptedConsent.h"
+#include "platform/services/ScriptedHaptics.h"
+#include "platform/services/ScriptedNotifications.h"
+#include "platform/services/ScriptedRemoteConfig.h"
+#include "platform/services/ScriptedSocialAppEvents.h"
+#include "platform/services/ScriptedStore.h"
+#include "platform/services/Services.h"
+
+namespace foundation_test {
+
+class ScriptedServices {
+  public:
+    ScriptedServices() {
+        platform::ServiceBackends b;
+        auto h = std::make_unique<platform::ScriptedHaptics>();
+        auto a = std::make_unique<platform::ScriptedAnalytics>();
+        auto s = std::make_unique<platform::ScriptedSocialAppEvents>();
+        haptics = h.get();
+        analytics = a.get();
+        social = s.get();
+        b.haptics = std::move(h);
+        b.analytics = std::move(a);
+        b.social = std::move(s);
+        b.ads = std::make_unique<platform::ScriptedAdMediation>();
+        b.consent = std::make_unique<platform::ScriptedConsent>();
+        b.remoteConfig = std::make_unique<platform::ScriptedRemoteConfig>();
+        b.attribution = std::make_unique<platform::ScriptedAttribution>();
+        b.adQuality = std::make_unique<platform::ScriptedAdQuality>();
+        b.notifications = std::make_unique<platform::ScriptedNotifications>();
+        b.store = std::make_unique<platform::ScriptedStore>();
+        platform::DeviceSettings device;
+        b.nativeBridge = std::make_unique<platform::DesktopNativeBridge>(device);
+        b.deviceInfo = std::make_unique<platform::DesktopDeviceInfo>(device);
+        services = std::make_unique<platform::Services>(std::move(b));
+    }
+
+    platform::ScriptedHaptics* haptics;
+    platform::ScriptedAnalytics* analytics;
+    platform::ScriptedSocialAppEvents* social;
+    std::unique_ptr<platform::Services> services;
+};
+
+}  // namespace foundation_test
