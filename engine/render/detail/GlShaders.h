@@ -71,12 +71,13 @@ uniform vec3 uCameraPos;
 out vec4 fragColor;
 
 float ShadowAt(vec3 p) {
-    // 4x4 taps of the hardware-filtered compare: a soft edge about three texels wide.
-    float sum = 0.0;
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            sum += texture(uShadow, vec3(p.xy + (vec2(float(x), float(y)) - 1.5) * uShadowTexel, p.z));
-    return sum / 16.0;
+    // 2x2 taps of the hardware-filtered compare, spread apart: a soft edge about three texels wide for
+    // four lookups, which software renderers can afford at full resolution.
+    float sum = texture(uShadow, vec3(p.xy + vec2(-1.0, -1.0) * uShadowTexel, p.z));
+    sum += texture(uShadow, vec3(p.xy + vec2(1.0, -1.0) * uShadowTexel, p.z));
+    sum += texture(uShadow, vec3(p.xy + vec2(-1.0, 1.0) * uShadowTexel, p.z));
+    sum += texture(uShadow, vec3(p.xy + vec2(1.0, 1.0) * uShadowTexel, p.z));
+    return sum * 0.25;
 }
 
 void main() {
