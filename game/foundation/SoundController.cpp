@@ -121,10 +121,13 @@ engine::Task<void> SoundController::LoadAddressableBGM(std::string name, AudioSo
     if (!source.IsPlaying()) source.UnPause();
     source.SetVolume(MusicVolume);
 
+    // Named locals, not temporaries inside the co_await: g++ 12 destroys some of those twice.
+    engine::CancellationToken token;
+    if (cancellationTokenSourceBGM) token = cancellationTokenSourceBGM->Token();
+    std::string address = MusicAddress(name);
     std::shared_ptr<AudioClip> clip;
     try {
-        clip = co_await LoadClip(MusicAddress(name), cancellationTokenSourceBGM ? cancellationTokenSourceBGM->Token()
-                                                                                 : engine::CancellationToken{});
+        clip = co_await LoadClip(address, token);
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& e) {
@@ -172,7 +175,9 @@ engine::Task<void> SoundController::LoadAddressableSFX(SfxClip clip, SoundExtens
     if (!self) co_return;
 
     cancellationTokenSource.emplace();
-    std::shared_ptr<AudioClip> loaded = co_await LoadClip(EffectAddress(clip, extension), cancellationTokenSource->Token());
+    engine::CancellationToken token = cancellationTokenSource->Token();
+    std::string address = EffectAddress(clip, extension);
+    std::shared_ptr<AudioClip> loaded = co_await LoadClip(address, token);
     AudioSource* effects = sFXAudioSource.Get();
     if (!effects) {
         ReleaseClip(loaded);
@@ -181,8 +186,8 @@ engine::Task<void> SoundController::LoadAddressableSFX(SfxClip clip, SoundExtens
     effects->PlayOneShot(loaded);
 
     engine::Ref<AudioSource> effectsRef(effects);
-    co_await engine::WaitUntil([effectsRef] { return !effectsRef || !effectsRef->IsPlaying(); },
-                               cancellationTokenSource->Token());
+    engine::CancellationToken current = cancellationTokenSource->Token();
+    co_await engine::WaitUntil([effectsRef] { return !effectsRef || !effectsRef->IsPlaying(); }, current);
     if (!self) co_return;
     if (cancellationTokenSource && !cancellationTokenSource->IsCancellationRequested()) ReleaseClip(loaded);
 }
@@ -191,8 +196,9 @@ engine::Task<void> SoundController::LoadAddressableSFXLoop(SfxClip clip, SoundEx
     engine::Ref<SoundController> self(this);
     if (AudioSource* loop = sFXLoopAudioSource.Get()) loop->Stop();
     if (!cancellationTokenSource) cancellationTokenSource.emplace();
-    std::shared_ptr<AudioClip> loaded =
-        co_await LoadClip(EffectAddress(clip, extension), cancellationTokenSource->Token());
+    engine::CancellationToken token = cancellationTokenSource->Token();
+    std::string address = EffectAddress(clip, extension);
+    std::shared_ptr<AudioClip> loaded = co_await LoadClip(address, token);
     AudioSource* loop = sFXLoopAudioSource.Get();
     if (!loop) {
         ReleaseClip(loaded);
