@@ -1,0 +1,203 @@
+#include "game/gameplay/ObjectTemplateLoader.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetException.h"
+#include "engine/assets/AssetLoaders.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+using engine::AssetBytes;
+using engine::AssetException;
+using engine::Vector3;
+
+namespace {
+
+struct Composed {
+    std::shared_ptr<engine::Mesh> mesh;
+    std::vector<Vector3> hull;
+    float mass = 1;
+};
+
+// One entry per template address; a changed file (another hash) is composed anew.
+struct CacheEntry {
+    std::size_t textHash = 0;
+    std::weak_ptr<engine::Mesh> mesh;
+    std::vector<Vector3> hull;
+    float mass = 1;
+};
+
+std::map<std::string, CacheEntry>& Cache() {
+    static std::map<std::string, CacheEntry> cache;
+    return cache;
+}
+
+const std::shared_ptr<engine::Material>& SharedMaterial() {
+    // Colours live in the vertices, so one white material serves every type and they batch alike.
+    static const std::shared_ptr<engine::Material> material =
+        engine::Material::Create(engine::Color::White());
+    return material;
+}
+
+[[noreturn]] void Fail(const AssetBytes& bytes, const std::string& why) {
+    throw AssetException(fmt::format("object template '{}': {}", bytes.address, why));
+}
+
+Vector3 ReadVector(const AssetBytes& bytes, const nlohmann::json& part, const char* key, Vector3 fallback) {
+    auto it = part.find(key);
+    if (it == part.end()) return fallback;
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
+        !(*it)[2].is_number())
+        Fail(bytes, fmt::format("\"{}\" must be an array of three numbers", key));
+    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+}
+
+// The mesh's extreme vertices along directions spread evenly over the sphere (a Fibonacci lattice): a
+// close inner approximation of the hull with a bounded number of points.
+std::vector<Vector3> ExtremePoints(const std::vector<Vector3>& vertices) {
+    std::vector<std::size_t> picked;
+    const int n = ObjectTemplateLoader::HullDirections;
+    const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
+    for (int i = 0; i < n; ++i) {
+        float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+        float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        Vector3 d{r * std::cos(golden * static_cast<float>(i)), y,
+                  r * std::sin(golden * static_cast<float>(i))};
+        std::size_t best = 0;
+        float bestDot = -1e30f;
+        for (std::size_t v = 0; v < vertices.size(); ++v) {
+            float dot = Vector3::Dot(vertices[v], d);
+            if (dot > bestDot) {
+                bestDot = dot;
+                best = v;
+            }
+        }
+        picked.push_back(best);
+    }
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<Vector3> out;
+    out.reserve(picked.size());
+    for (std::size_t i : picked) out.push_back(vertices[i]);
+    return out;
+}
+
+Composed Compose(const AssetBytes& bytes) {
+    nlohmann::json doc = engine::JsonAsset::Parse(bytes.Text(), bytes.address);
+    if (!doc.is_object()) Fail(bytes, "the document is not a JSON object");
+    auto parts = doc.find("parts");
+    if (parts == doc.end() || !parts->is_array() || parts->empty())
+        Fail(bytes, "\"parts\" lists no primitive");
+
+    engine::MeshBuilder builder;
+    for (const nlohmann::json& part : *parts) {
+        if (!part.is_object()) Fail(bytes, "a part is not a JSON object");
+        std::string shapeName = part.value("shape", std::string{});
+        std::optional<engine::PrimitiveType> shape = engine::Primitives::ParseType(shapeName);
+        if (!shape || *shape == engine::PrimitiveType::Quad)
+            Fail(bytes, fmt::format("unknown shape \"{}\" (box, sphere, cylinder, cone, capsule, torus)",
+                                    shapeName));
+        engine::Color color = engine::Color::White();
+        if (auto c = part.find("color"); c != part.end()) {
+            std::optional<engine::Color> parsed =
+                c->is_string() ? engine::Color::ParseHtml(c->get<std::string>()) : std::nullopt;
+            if (!parsed) Fail(bytes, fmt::format("colour {} is not \"#RRGGBB\"", c->dump()));
+            color = *parsed;
+        }
+        Vector3 position = ReadVector(bytes, part, "position", Vector3::Zero());
+        Vector3 rotation = ReadVector(bytes, part, "rotation", Vector3::Zero());
+        Vector3 scale = ReadVector(bytes, part, "scale", Vector3::One());
+        builder.Add(*engine::Primitives::Shared(*shape),
+                    engine::Matrix4x4::TRS(position, engine::Quaternion::Euler(rotation), scale), color);
+    }
+    std::shared_ptr<engine::Mesh> authored = builder.Build(bytes.name);
+
+    // Re-centre and scale to the requested size: the same map applies to explicit collider points.
+    const engine::Bounds bounds = authored->GetBounds();
+    Vector3 size = bounds.GetSize();
+    float largest = std::max({size.x, size.y, size.z});
+    if (largest <= 0) Fail(bytes, "the parts have no extent");
+    float factor = 1;
+    if (auto s = doc.find("size"); s != doc.end()) {
+        if (!s->is_number() || s->get<float>() <= 0) Fail(bytes, "\"size\" must be a positive number");
+        factor = s->get<float>() / largest;
+    }
+    auto place = [&](const Vector3& p) { return (p - bounds.center) * factor; };
+
+    std::vector<Vector3> positions;
+    positions.reserve(authored->GetVertices().size());
+    for (const Vector3& p : authored->GetVertices()) positions.push_back(place(p));
+    std::vector<Vector3> hullSource;
+    auto collider = doc.find("collider");
+    if (collider == doc.end() || (collider->is_string() && collider->get<std::string>() == "hull")) {
+        hullSource = positions;
+    } else if (collider->is_object() && collider->contains("points") && (*collider)["points"].is_array()) {
+        for (const nlohmann::json& p : (*collider)["points"]) {
+            if (!p.is_array() || p.size() != 3) Fail(bytes, "a collider point is not [x, y, z]");
+            hullSource.push_back(place({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()}));
+        }
+    } else {
+        Fail(bytes, "\"collider\" must be \"hull\" or {\"points\": [...]}");
+    }
+
+    Composed out;
+    out.hull = ExtremePoints(hullSource);
+    if (out.hull.size() < 4) Fail(bytes, "the collider needs at least four distinct points");
+    out.mass = doc.value("mass", 1.0f);
+    if (!(out.mass > 0)) Fail(bytes, "\"mass\" must be positive");
+    out.mesh = std::make_shared<engine::Mesh>(bytes.name);
+    out.mesh->SetData(std::move(positions), authored->GetNormals(), authored->GetUvs(), authored->GetColors(),
+                      authored->GetIndices());
+    return out;
+}
+
+Composed ComposeCached(const AssetBytes& bytes) {
+    std::size_t hash = std::hash<std::string_view>{}(bytes.Text());
+    CacheEntry& entry = Cache()[bytes.address];
+    if (entry.textHash == hash)
+        if (std::shared_ptr<engine::Mesh> mesh = entry.mesh.lock()) return {mesh, entry.hull, entry.mass};
+    Composed composed = Compose(bytes);
+    entry = {hash, composed.mesh, composed.hull, composed.mass};
+    return composed;
+}
+
+}  // namespace
+
+void ObjectTemplateLoader::Register() {
+    engine::AssetLoaders::Register<engine::GameObject>(&ObjectTemplateLoader::Decode);
+}
+
+std::shared_ptr<engine::GameObject> ObjectTemplateLoader::Decode(const AssetBytes& bytes) {
+    engine::SceneManager* scenes = engine::SceneManager::Current();
+    if (!scenes) Fail(bytes, "no SceneManager is running to build the template in");
+    Composed composed = ComposeCached(bytes);
+
+    std::shared_ptr<engine::GameObject> root = engine::GameObject::NewDetached(bytes.name);
+    root->AddComponent<engine::Rigidbody>().SetMass(composed.mass);
+
+    std::unique_ptr<engine::GameObject> body = engine::GameObject::NewDetached("body");
+    auto& renderer = body->AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(composed.mesh);
+    renderer.SetSharedMaterial(SharedMaterial());
+    body->AddComponent<engine::MeshCollider>().SetPoints(composed.hull);
+    scenes->Attach(std::move(body), &root->GetTransform());
+    return root;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Decodes an object template file (".prefab") into a detached GameObject template that the asset system
+// clones for every board object of that type. Stateless apart from a process-wide cache of composed meshes,
+// so every load of one type shares one mesh; main thread only (it attaches children through the current
+// SceneManager).
+//
+// File format (JSON object; lengths in template units, angles in degrees, colours "#RRGGBB"):
+//   {
+//     "size": 0.62,            optional; the composed mesh is scaled so its largest extent is this many
+//                              world units. Without it the parts keep their authored size.
+//     "mass": 1.0,             optional; the rigid body's mass in kilograms (default 1)
+//     "parts": [               one or more primitives: box, sphere, cylinder, cone, capsule, torus, in the
+//       { "shape": "sphere",   unit sizes of engine/render/Primitives.h
+//         "color": "#E53935",
+//         "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1] }   each optional
+//     ],
+//     "collider": "hull"       the convex hull of the composed mesh (the default), or
+//                 { "points": [[x, y, z], ...] }  hull points in the same units and frame as the parts
+//   }
+// The composed mesh is re-centred on the middle of its bounds, so the body's centre of mass sits inside the
+// object whatever frame it was authored in.
+//
+// The template: a root named after the file (the object type) with a Rigidbody; its first child "body"
+// holds the MeshRenderer (vertex-coloured mesh, one lit material shared by all templates) and a convex
+// MeshCollider. Gameplay components are added by the code that spawns the objects.
+#include <memory>
+
+#include "engine/assets/AssetBytes.h"
+
+namespace engine {
+class GameObject;
+}
+
+class ObjectTemplateLoader {
+  public:
+    // Makes Decode the GameObject loader of the asset system (every ".prefab" file).
+    static void Register();
+
+    // The template described by the file. Throws engine::AssetException naming the address when the JSON
+    // is malformed, a shape is unknown, there are no parts or the collider has fewer than four points.
+    // Needs a current SceneManager.
+    static std::shared_ptr<engine::GameObject> Decode(const engine::AssetBytes& bytes);
+
+    // Upper bound on the collider's points: the hull is reduced to the mesh's extreme points along this many
+    // directions, so a many-part object costs the physics step no more than a simple one.
+    static constexpr int HullDirections = 66;
+};
