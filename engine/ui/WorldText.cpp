@@ -1,0 +1,108 @@
+#include "engine/ui/WorldText.h"
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+namespace {
+RenderList<WorldText> worldTexts;
+}
+
+const RenderList<WorldText>& WorldText::All() {
+    return worldTexts;
+}
+
+void WorldText::OnEnable() {
+    worldTexts.Add(this, slot);
+}
+void WorldText::OnDisable() {
+    worldTexts.Remove(slot);
+}
+
+void WorldText::SetFontSize(float value) {
+    if (value == fontSize) return;
+    fontSize = value;
+    dirty = true;
+}
+
+void WorldText::SetColor(const Color& c) {
+    if (c == color) return;
+    color = c;
+    dirty = true;
+}
+
+void WorldText::SetOutlineColor(const Color& c) {
+    if (c == sdf.outlineColor) return;
+    sdf.outlineColor = c;
+    dirty = true;
+}
+
+void WorldText::SetOutlineWidth(float width) {
+    width = width < 0 ? 0 : (width > 1 ? 1 : width);
+    if (width == sdf.outlineWidth) return;
+    sdf.outlineWidth = width;
+    dirty = true;
+}
+
+void WorldText::SetMaterialColor(std::string_view property, const Color& value) {
+    if (property == "_FaceColor") {
+        sdf.faceColor = value;
+        dirty = true;
+    } else if (property == "_OutlineColor") {
+        SetOutlineColor(value);
+    }
+    for (auto& [name, colour] : materialColors)
+        if (name == property) {
+            colour = value;
+            return;
+        }
+    materialColors.emplace_back(std::string(property), value);
+}
+
+Color WorldText::GetMaterialColor(std::string_view property) const {
+    if (property == "_FaceColor") return sdf.faceColor;
+    if (property == "_OutlineColor") return sdf.outlineColor;
+    for (const auto& [name, colour] : materialColors)
+        if (name == property) return colour;
+    return Color::Clear();
+}
+
+void WorldText::SetSize(Vector2 value) {
+    if (value == size) return;
+    size = value;
+    dirty = true;
+}
+
+void WorldText::ForceMeshUpdate() {
+    block.Invalidate();
+    dirty = true;
+    UpdateWorldMesh();
+}
+
+bool WorldText::UpdateWorldMesh() {
+    const Transform& t = GetTransform();
+    bool rebuilt = false;
+    if (dirty) {
+        block.SetFontSize(fontSize * PixelsPerUnit);
+        block.Layout(size * PixelsPerUnit);
+        const Vector2 extent = {size.x > 0 ? size.x : block.GetResult().size.x / PixelsPerUnit,
+                                size.y > 0 ? size.y : block.GetResult().size.y / PixelsPerUnit};
+        localMesh.Clear();
+        block.BuildMesh(localMesh, {-extent.x * 0.5f, -extent.y * 0.5f, extent.x, extent.y}, color, sdf,
+                        colorHook, 1.0f / PixelsPerUnit);
+        dirty = false;
+        rebuilt = true;
+    }
+    if (!rebuilt && t.GetVersion() == transformVersion) return false;
+    const Matrix4x4& m = t.LocalToWorldMatrix();
+    transformVersion = t.GetVersion();
+    worldMesh.subMeshes = localMesh.subMeshes;
+    worldMesh.vertices.resize(localMesh.vertices.size());
+    for (std::size_t i = 0; i < localMesh.vertices.size(); ++i) {
+        worldMesh.vertices[i] = localMesh.vertices[i];
+        worldMesh.vertices[i].position = m.MultiplyPoint3x4(localMesh.vertices[i].position);
+    }
+    return true;
+}
+
+}  // namespace engine
