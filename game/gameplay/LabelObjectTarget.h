@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 #include "engine/task/Task.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -34,6 +35,8 @@ class LabelObjectTarget final : public engine::Component {
 
     // The address of a type's thumbnail.
     static std::string IconAddress(const std::string& type);
+    // The icon's alpha to the value over duration seconds; an empty handle without an icon.
+    engine::Tween FadeIcon(float alpha, float duration);
 
   protected:
     void RemapReferences(const engine::CloneMap& map) override;

@@ -1,0 +1,211 @@
+#include "game/level_screens/UIGameManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/task/Awaitables.h"
+#include "engine/task/OperationCanceledException.h"
+#include "engine/tween/Tweens.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/TGlobal.h"
+#include "game/gameplay/GameFlags.h"
+#include "game/gameplay/GameManager.h"
+
+void UIGameManager::Awake() {
+    if (instance && instance.Get() != this) {
+        engine::Destroy(GetGameObject());
+        return;
+    }
+    instance = this;
+}
+
+void UIGameManager::OnDestroy() {
+    ieCountdown.Cancel();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// level start and countdown
+
+void UIGameManager::InitUI(const LevelEditor& levelEditor) {
+    if (txtLevel)
+        txtLevel->SetText(TGlobal::GetLocalizedString("Zorv", "level") + " " +
+                          std::to_string(Configs::LevelIndex + 1));
+    SetTimerText(TGlobal::ConvertSecondsToMinutes(levelEditor.countdownTime));
+    rootCountdownTime = levelEditor.countdownTime;
+    StartCountdown(levelEditor.countdownTime);
+}
+
+bool UIGameManager::CheckIsTutorial() const {
+    // The level tutorials hold the timer; none is in the game yet.
+    return false;
+}
+
+void UIGameManager::StartCountdown(int time) {
+    currentSecond = time;
+    if (CheckIsTutorial()) return;
+    ieCountdown.Cancel();
+    ieCountdown = engine::CancellationTokenSource();
+    if (time > 10 && timePack) timePack->ShowFillGreen();
+    if (fillBarTimer) fillBarTimer->UpdateFillSize(static_cast<float>(time));
+    IeCountdown(ieCountdown.Token()).Forget();
+}
+
+engine::Task<void> UIGameManager::IeCountdown(engine::CancellationToken token) {
+    engine::Ref<UIGameManager> self(this);
+    countdownRunning = true;
+    for (bool first = true;; first = false) {
+        if (!first) {
+            try {
+                co_await engine::Delay(1000, token);
+            } catch (const engine::OperationCanceledException&) {
+                // A restart replaced this routine; the new one owns the flag now.
+                co_return;
+            }
+            if (!self) co_return;
+            if (!GameFlags::isFreeze && !GameFlags::isPauseGame && !isShowUIRemoveAds) {
+                currentSecond -= 1;
+                if (CountTimePack* pack = timePack.Get()) {
+                    if (!GameFlags::isWin && currentSecond <= 10 && !pack->isShowingWarning)
+                        pack->ShowWarning();
+                    if (currentSecond > 10 && pack->isShowingWarning) {
+                        pack->ShowFillGreen();
+                        pack->CancelWarning();
+                    }
+                }
+            }
+        }
+        if (currentSecond <= 0 || GameFlags::isEndGame) {
+            if (!GameFlags::isWin && currentSecond <= 0) {
+                if (timePack) timePack->CancelWarning();
+                SetTimerText("0:00");
+                ShowEndGame(EndGameType::TimeUp);
+            }
+            GameFlags::isEndGame = true;
+            countdownRunning = false;
+            co_return;
+        }
+        SetTimerText(TGlobal::ConvertSecondsToMinutes(currentSecond));
+    }
+}
+
+void UIGameManager::AddSecondsCountdown(int seconds) {
+    if (FillBar* bar = fillBarTimer.Get()) {
+        if (bar->vfxExplosion) bar->vfxExplosion->Play();
+        engine::Transform& t = bar->GetTransform();
+        engine::Tweens::LocalMoveY(t, -30, 0.2f);
+        engine::Tweens::Scale(t, 0.75f, 0.2f);
+        if (bar->clock) {
+            engine::Transform& c = *bar->clock;
+            engine::Tweens::Scale(c, 1.3f, 0.3f);
+            engine::Tweens::LocalMoveY(c, 5, 0.31f).OnComplete([clock = engine::Ref<engine::Transform>(c)] {
+                if (!clock) return;
+                engine::Tweens::Scale(*clock, 1, 0.3f);
+                engine::Tweens::LocalMoveY(*clock, 0.3f, 0.31f);
+            });
+        }
+    }
+    if (CountTimePack* pack = timePack.Get()) {
+        engine::Ref<FillBar> bar = fillBarTimer;
+        engine::Tweens::Scale(pack->GetTransform(), 1.2f, 0.25f)
+            .SetEase(engine::Ease::OutBack)
+            .OnComplete([p = engine::Ref<CountTimePack>(pack), bar] {
+                if (p) engine::Tweens::Scale(p->GetTransform(), 1, 0.25f);
+                if (!bar) return;
+                engine::Transform& t = bar->GetTransform();
+                engine::Tweens::LocalMoveY(t, -38, 0.2f);
+                engine::Tweens::Scale(t, 1.7f, 0.25f).OnComplete([bar] {
+                    if (bar) engine::Tweens::Scale(bar->GetTransform(), 1, 0.25f);
+                });
+            });
+    }
+    if (engine::Text* add = txtTimeAdd.Get()) {
+        engine::Transform& t = add->GetTransform();
+        engine::Tweens::Kill(t);
+        engine::Tweens::Kill(*add);
+        t.SetLocalPosition({0, 0, 0});
+        add->SetText("+" + std::to_string(seconds) + "s");
+        add->GetGameObject().SetActive(true);
+        engine::Color c = add->GetColor();
+        add->SetColor({c.r, c.g, c.b, 1});
+        engine::Tweens::LocalMoveY(t, -50, 0.95f);
+        engine::Ref<engine::Text> label(add);
+        engine::Tweens::ToAlpha(
+            *add, [label] { return label ? label->GetColor() : engine::Color{}; },
+            [label](engine::Color v) {
+                if (label) label->SetColor(v);
+            },
+            0, 0.5f)
+            .SetDelay(0.75f)
+            .OnComplete([label] {
+                if (label) label->GetGameObject().SetActive(false);
+            });
+    }
+    currentSecond += seconds;
+    SetTimerText(TGlobal::ConvertSecondsToMinutes(currentSecond));
+    if (fillBarTimer) fillBarTimer->UpdateFillSize(static_cast<float>(currentSecond));
+}
+
+void UIGameManager::SetTimerText(const std::string& text) {
+    if (timePack) timePack->UpdateTimerUI(text);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// endings
+
+void UIGameManager::ShowEndGame(EndGameType endGameType) {
+    // The end panels come later; until then the ending is told in the log and a tap plays the level again.
+    engine::Log::Format("UIGameManager: level {} ended: {}", Configs::LevelIndex + 1,
+                        EndGameTypeName(endGameType));
+    if (!shownEndGame) shownEndGame = endGameType;
+    pressedAfterEnd = false;
+}
+
+void UIGameManager::Update() {
+    if (!shownEndGame || restartRequested) return;
+    // A whole tap after the ending: a release of a press that began before it does not count.
+    if (engine::Input::GetMouseButtonDown(0)) pressedAfterEnd = true;
+    if (!pressedAfterEnd || !engine::Input::GetMouseButtonUp(0)) return;
+    restartRequested = true;
+    engine::Log::Write("UIGameManager: restarting the level");
+    if (engine::SceneManager* scenes = engine::SceneManager::Current())
+        scenes->LoadScene(scenes->GetActiveScene().GetName());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// places on screen
+
+engine::Vector3 UIGameManager::GetCrownUIPos() const {
+    engine::Camera* camera = engine::Camera::Main();
+    if (!crownComponent || !camera) return {};
+    engine::Vector3 world = crownComponent->GetTransform().GetPosition();
+    engine::Vector3 screen = camera->WorldToScreenPoint(world);
+    screen.z = camera->GetTransform().GetPosition().y;
+    engine::Vector3 p = camera->ScreenToWorldPoint(screen);
+    return {p.x - 0.5f, world.y, p.z};
+}
+
+engine::Vector3 UIGameManager::GetTimerUIPos() const {
+    if (timePack && timePack->txtTimer) return timePack->txtTimer->GetTransform().GetPosition();
+    return timePack ? timePack->GetTransform().GetPosition() : engine::Vector3{};
+}
+
+engine::Vector2 UIGameManager::GetTextLevelUIPos() const {
+    if (!txtLevel) return {};
+    engine::Vector3 p = txtLevel->GetTransform().GetPosition();
+    return {p.x, p.y};
+}
+
+engine::Transform* UIGameManager::GetTimePack() const {
+    return timePack ? &timePack->GetTransform() : nullptr;
+}
+
+void UIGameManager::UpdateCrown() {
+    GameCrownUI* crown = crownComponent.Get();
+    if (crown && !crown->GetGameObject().IsActiveSelf()) crown->GetGameObject().SetActive(true);
+    const GameManager* session = GameManager::instance.Get();
+    crownCollected += session && session->isX2CrownClaimed ? 2 : 1;
+    if (crown) crown->PlayAnimation(crownCollected);
+}

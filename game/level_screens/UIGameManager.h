@@ -1,0 +1,83 @@
+#pragma once
+// The HUD of the level scene: the level label, the countdown with its timer widget and bar, the crown
+// counter, and the one entry of every level ending (ShowEndGame). One per level scene, reached through
+// `instance`; a second copy removes its own object when it is created.
+//
+// Until the end panels exist, an ending is logged ("UIGameManager: level ended: <type>") and the next tap
+// anywhere restarts the level.
+#include <optional>
+#include <string>
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/task/CancellationTokenSource.h"
+#include "engine/task/Task.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/LevelEditor.h"
+#include "game/level_screens/CountTimePack.h"
+#include "game/level_screens/EndGameType.h"
+#include "game/level_screens/FillBar.h"
+#include "game/level_screens/GameCrownUI.h"
+
+class UIGameManager final : public engine::Component {
+  public:
+    static inline engine::Ref<UIGameManager> instance;
+
+    engine::Ref<engine::Text> txtLevel;
+    engine::Ref<CountTimePack> timePack;
+    engine::Ref<FillBar> fillBarTimer;
+    engine::Ref<engine::Text> txtTimeAdd;
+    int currentSecond = 0;   // seconds left
+    int crownCollected = 0;  // crowns taken in this level
+    engine::Ref<engine::Transform> mainCanvas;
+    engine::Ref<engine::Transform> popupCanvas;
+    engine::Ref<GameCrownUI> crownComponent;
+    engine::Ref<engine::GameObject> maskTopBottom;
+    int rootCountdownTime = 0;  // the level's starting time
+    engine::Ref<engine::GameObject> popupBannerAds;
+    bool isShowUIRemoveAds = false;  // the countdown and bar stand still while set
+
+    UIGameManager() = default;
+    UIGameManager(const UIGameManager&) = delete;
+
+    // --- level start and countdown
+    void InitUI(const LevelEditor& levelEditor);
+    // (Re)starts the countdown at time seconds; its first step runs at once.
+    void StartCountdown(int time);
+    bool CheckIsTutorial() const;
+    void AddSecondsCountdown(int seconds);
+    bool IsCountdownRunning() const { return countdownRunning; }
+
+    // --- endings
+    void ShowEndGame(EndGameType endGameType);
+    // The ending shown in this scene, if any.
+    std::optional<EndGameType> GetShownEndGame() const { return shownEndGame; }
+
+    // --- places on screen, as world points
+    engine::Vector3 GetCrownUIPos() const;
+    engine::Vector3 GetTimerUIPos() const;
+    engine::Vector2 GetTextLevelUIPos() const;
+    engine::Transform* GetTimePack() const;
+
+    void UpdateCrown();
+
+  protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Task<void> IeCountdown(engine::CancellationToken token);
+    void SetTimerText(const std::string& text);
+
+    engine::CancellationTokenSource ieCountdown;  // the running countdown; at most one
+    bool countdownRunning = false;
+    std::optional<EndGameType> shownEndGame;
+    bool restartRequested = false;
+    bool pressedAfterEnd = false;
+};
