@@ -1,8 +1,8 @@
 #pragma once
 // The pieces one object type bursts into when it merges in the broken-pieces style: a head piece, middle
-// pieces and small splinters, each a sprite. Loaded by address from a JSON file naming the sprites'
-// addresses: { "head": "...png", "middles": ["...png", ...], "smalls": ["...png", ...] }. Shared through
-// std::shared_ptr; the effect manager that loaded it gives it back.
+// pieces and small splinters, each a sprite cut from one sheet. Read by the effect manager from a JSON file:
+// { "sheet": "<png address>", "head": {x, y, w, h}, "middles": [...], "smalls": [...] }, rectangles in pixels
+// from the sheet's top-left corner. Shared through std::shared_ptr; lives with the level scene.
 #include <memory>
 #include <string>
 #include <vector>
