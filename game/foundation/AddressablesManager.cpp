@@ -3,8 +3,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
-engine::Task<engine::Ref<engine::GameObject>> AddressablesManager::InstantiateGameObject(std::string address,
-                                                                              engine::CancellationToken token) {
+engine::Task<engine::Ref<engine::GameObject>> AddressablesManager::InstantiateGameObject(
+    std::string address, engine::CancellationToken token) {
     engine::Ref<engine::GameObject> made = co_await engine::AssetSystem::InstantiateAsync(
         std::move(address), nullptr, std::move(token), "InstantiateGameObject Error: ");
     made->GetTransform().SetPositionAndRotation(engine::Vector3::Zero(), engine::Quaternion::Identity());

@@ -20,12 +20,11 @@ class AddressablesManager {
     }
     // A new instance at the world origin, identity rotation, no parent. Log prefix
     // "InstantiateGameObject Error: ".
-    static engine::Task<engine::Ref<engine::GameObject>> InstantiateGameObject(std::string address,
-                                                                   engine::CancellationToken token = {});
+    static engine::Task<engine::Ref<engine::GameObject>> InstantiateGameObject(
+        std::string address, engine::CancellationToken token = {});
     // A new instance as a child of parent. Log prefix "InstantiateGameObjectWithParent Error: ".
-    static engine::Task<engine::Ref<engine::GameObject>> InstantiateGameObjectWithParent(std::string address,
-                                                                             engine::Transform& parent,
-                                                                             engine::CancellationToken token = {});
+    static engine::Task<engine::Ref<engine::GameObject>> InstantiateGameObjectWithParent(
+        std::string address, engine::Transform& parent, engine::CancellationToken token = {});
     // Gives back a loaded asset; null does nothing.
     template <typename T>
     static void ReleaseAsset(const std::shared_ptr<T>& asset) {

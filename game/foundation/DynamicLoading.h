@@ -33,6 +33,7 @@ class DynamicLoading : public engine::Component {
   protected:
     void OnDestroy() override;
 
-    std::optional<engine::CancellationTokenSource> cancellationTokenSource;  // of the picture load started last
+    std::optional<engine::CancellationTokenSource>
+        cancellationTokenSource;  // of the picture load started last
     std::vector<std::shared_ptr<engine::Texture>> tempObjects;
 };

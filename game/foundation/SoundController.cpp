@@ -93,7 +93,8 @@ void SoundController::MuteBGSound(bool ismute) {
 engine::Task<std::shared_ptr<AudioClip>> SoundController::LoadClip(std::string address,
                                                                    engine::CancellationToken token) {
     engine::Ref<SoundController> self(this);
-    std::shared_ptr<AudioClip> clip = co_await AddressablesManager::Load<AudioClip>(std::move(address), token);
+    std::shared_ptr<AudioClip> clip =
+        co_await AddressablesManager::Load<AudioClip>(std::move(address), token);
     if (!self) {
         // The service went away while the clip loaded: nobody is left to give it back later.
         AddressablesManager::ReleaseAsset(clip);

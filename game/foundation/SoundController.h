@@ -75,7 +75,8 @@ class SoundController : public engine::Component {
 
   private:
     // Loads by address and remembers the reference, so each is given back at most once.
-    engine::Task<std::shared_ptr<engine::AudioClip>> LoadClip(std::string address, engine::CancellationToken token);
+    engine::Task<std::shared_ptr<engine::AudioClip>> LoadClip(std::string address,
+                                                              engine::CancellationToken token);
     void ReleaseClip(const std::shared_ptr<const engine::AudioClip>& clip);
 
     std::optional<engine::CancellationTokenSource> cancellationTokenSource;  // the latest effect play's

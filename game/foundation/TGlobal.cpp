@@ -119,11 +119,11 @@ std::string TGlobal::CreateGamePlayId() {
 }
 
 std::vector<std::string> TGlobal::ListName() {
-    return {"James",  "Mary",     "John",      "Patricia", "Robert",  "Jennifer",    "Michael", "Linda",
-            "William", "Elizabeth", "David",   "Barbara",  "Richard", "Susan",       "Joseph",  "Jessica",
-            "Thomas", "Sarah",    "Charles",   "Karen",    "Christopher", "Nancy",   "Daniel",  "Margaret",
-            "Matthew", "Sandra",  "Anthony",   "Ashley",   "Mark",    "Kimberly",    "Donald",  "Emily",
-            "Paul",   "Donna",    "Steven",    "Michelle", "Andrew",  "Dorothy",     "Kenneth", "Rebecca",
-            "George", "Deborah",  "Joshua",    "Stephanie", "Kevin",  "Sharon",      "Brian",   "Laura",
-            "Edward", "Cynthia"};
+    return {"James",   "Mary",      "John",    "Patricia",  "Robert",      "Jennifer", "Michael", "Linda",
+            "William", "Elizabeth", "David",   "Barbara",   "Richard",     "Susan",    "Joseph",  "Jessica",
+            "Thomas",  "Sarah",     "Charles", "Karen",     "Christopher", "Nancy",    "Daniel",  "Margaret",
+            "Matthew", "Sandra",    "Anthony", "Ashley",    "Mark",        "Kimberly", "Donald",  "Emily",
+            "Paul",    "Donna",     "Steven",  "Michelle",  "Andrew",      "Dorothy",  "Kenneth", "Rebecca",
+            "George",  "Deborah",   "Joshua",  "Stephanie", "Kevin",       "Sharon",   "Brian",   "Laura",
+            "Edward",  "Cynthia"};
 }

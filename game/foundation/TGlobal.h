@@ -37,7 +37,9 @@ class TGlobal {
     // --- epoch seconds: the local wall-clock reading counted as if it were UTC
     static std::int64_t GetUnixTime();
     static std::int64_t ToUnixTime(const DateTime& date) { return date.ToEpochSeconds(); }
-    static DateTime ConvertUnixToDateTime(std::int64_t seconds) { return DateTime::FromEpochSeconds(seconds); }
+    static DateTime ConvertUnixToDateTime(std::int64_t seconds) {
+        return DateTime::FromEpochSeconds(seconds);
+    }
 
     // --- game helpers
     // Goal and trash counts: 0 -> 9, else up to the next multiple of three.
@@ -61,7 +63,8 @@ E TGlobal::ParseEnum(std::string_view name) {
     auto same = [](std::string_view a, std::string_view b) {
         if (a.size() != b.size()) return false;
         for (std::size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            if (std::tolower(static_cast<unsigned char>(a[i])) !=
+                std::tolower(static_cast<unsigned char>(b[i])))
                 return false;
         return true;
     };

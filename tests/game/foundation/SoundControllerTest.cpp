@@ -80,7 +80,8 @@ class SoundControllerTest : public foundation_test::FoundationFixture {
     SoundController& Make() {
         GameObject& root = GameObject::Create("SoundController");
         auto source = [&](const char* name) {
-            return engine::Ref<AudioSource>(GameObject::Create(name, &root.GetTransform()).AddComponent<AudioSource>());
+            return engine::Ref<AudioSource>(
+                GameObject::Create(name, &root.GetTransform()).AddComponent<AudioSource>());
         };
         auto bgm = source("BGM"), sfx = source("SFX"), loop = source("SFXLoop"), extra = source("BGMExtra");
         auto& sc = root.AddComponent<SoundController>();
@@ -109,8 +110,10 @@ TEST(SfxClip, HasTheThirtyNineNamesWithTheirExtensions) {
 TEST_F(SoundControllerTest, EveryEffectAndTrackHasAFileThatDecodes) {
     std::vector<std::string> addresses;
     for (const auto& row : kClips)
-        if (auto ext = SfxClipExtension(row.clip)) addresses.push_back(SoundController::EffectAddress(row.clip, *ext));
-    for (const char* m : {"bgm_home", "bgm_wind", "bgm_play"}) addresses.push_back(SoundController::MusicAddress(m));
+        if (auto ext = SfxClipExtension(row.clip))
+            addresses.push_back(SoundController::EffectAddress(row.clip, *ext));
+    for (const char* m : {"bgm_home", "bgm_wind", "bgm_play"})
+        addresses.push_back(SoundController::MusicAddress(m));
     ASSERT_EQ(addresses.size(), 36u + 3u);
     for (const auto& a : addresses) {
         auto task = AddressablesManager::Load<AudioClip>(a);
@@ -152,7 +155,8 @@ TEST_F(SoundControllerTest, SwitchesMeanOffWhileTheirKeyIsPresent) {
 TEST_F(SoundControllerTest, AdvertMuteLeavesSwitchedOffChannelsMuted) {
     SoundController& sc = Make();
     sc.MuteBGSound(true);
-    for (AudioSource* s : {sc.bgmAudioSource.Get(), sc.bgmExtra.Get(), sc.sFXAudioSource.Get(), sc.sFXLoopAudioSource.Get()})
+    for (AudioSource* s :
+         {sc.bgmAudioSource.Get(), sc.bgmExtra.Get(), sc.sFXAudioSource.Get(), sc.sFXLoopAudioSource.Get()})
         EXPECT_TRUE(s->IsMuted());
     sc.MuteBGSound(false);
     EXPECT_FALSE(sc.bgmAudioSource->IsMuted());
@@ -244,7 +248,8 @@ TEST_F(SoundControllerTest, ALaterEffectCancelsOneStillLoadingAndOutlivesOneSoun
 
 TEST_F(SoundControllerTest, ADelayedEffectStillPlaysAfterItsDelay) {
     SoundController& sc = Make();
-    const std::string star = SoundController::EffectAddress(SfxClip::sfx_star_flying_to_chest, SoundExtension::mp3);
+    const std::string star =
+        SoundController::EffectAddress(SfxClip::sfx_star_flying_to_chest, SoundExtension::mp3);
     auto delayed = sc.LoadAddressableSFX(SfxClip::sfx_star_flying_to_chest, SoundExtension::mp3, 80);
     auto quick = sc.LoadAddressableSFX(SfxClip::sfx_click);
     bool starHeard = StepUntil([&] { return Refs(star) == 1 && sc.sFXAudioSource->IsPlaying(); }, 60);
@@ -262,7 +267,8 @@ TEST_F(SoundControllerTest, EffectsPlayMutedWhileSoundIsOff) {
 
 TEST_F(SoundControllerTest, TheLoopPlaysUntilStoppedAndUnloaded) {
     SoundController& sc = Make();
-    const std::string freeze = SoundController::EffectAddress(SfxClip::sfx_boosters_freeze, SoundExtension::mp3);
+    const std::string freeze =
+        SoundController::EffectAddress(SfxClip::sfx_boosters_freeze, SoundExtension::mp3);
     auto task = sc.LoadAddressableSFXLoop(SfxClip::sfx_boosters_freeze);
     ASSERT_TRUE(StepUntil([&] { return task.IsDone(); }));
     EXPECT_TRUE(sc.sFXLoopAudioSource->IsPlaying());

@@ -26,22 +26,17 @@ struct FloatText {
 };
 
 TEST(TGlobal, ReadableTimeShowsTheLargestUnitsWithSignsOnBothParts) {
-    const IntText cases[] = {{0, "0m"},       {45, "45s"},        {59, "59s"},    {60, "1m"},
-                             {61, "1m1s"},    {1800, "30m"},      {3599, "59m59s"}, {3600, "1h"},
-                             {5400, "1h"},    {7199, "1h"},       {-30, "-30s"},  {-90, "-1m-30s"}};
+    const IntText cases[] = {{0, "0m"},    {45, "45s"},   {59, "59s"},      {60, "1m"},
+                             {61, "1m1s"}, {1800, "30m"}, {3599, "59m59s"}, {3600, "1h"},
+                             {5400, "1h"}, {7199, "1h"},  {-30, "-30s"},    {-90, "-1m-30s"}};
     for (const auto& c : cases)
         EXPECT_EQ(TGlobal::ConvertSecondsToReadableTime(c.input), c.expected) << "seconds " << c.input;
 }
 
 TEST(TGlobal, TimeToStringDropsSecondsFromADayOn) {
-    const FloatText cases[] = {{0, "0s"},
-                               {59, "59s"},
-                               {59.6f, "59s"},
-                               {60, "1m 0s"},
-                               {3600, "1h 0s"},
-                               {3661, "1h 1m 1s"},
-                               {86400, "1d"},
-                               {86400 + 3600 + 60 + 1, "1d 1h 1m"}};
+    const FloatText cases[] = {
+        {0, "0s"},       {59, "59s"},        {59.6f, "59s"}, {60, "1m 0s"},
+        {3600, "1h 0s"}, {3661, "1h 1m 1s"}, {86400, "1d"},  {86400 + 3600 + 60 + 1, "1d 1h 1m"}};
     for (const auto& c : cases)
         EXPECT_EQ(TGlobal::ConvertTimeToString(c.input), c.expected) << "seconds " << c.input;
 }
@@ -89,7 +84,8 @@ TEST_F(TGlobalRuntime, GamePlayIdIsLevelNumberAndEightHexDigits) {
     std::string id = TGlobal::CreateGamePlayId();
     ASSERT_EQ(id.size(), 12u);
     EXPECT_EQ(id.substr(0, 4), "lv1_");
-    EXPECT_TRUE(std::all_of(id.begin() + 4, id.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); }));
+    EXPECT_TRUE(
+        std::all_of(id.begin() + 4, id.end(), [](char c) { return std::isxdigit(c) && !std::isupper(c); }));
     Configs::LevelIndex = 11;
     EXPECT_EQ(TGlobal::CreateGamePlayId().substr(0, 5), "lv12_");
     EXPECT_NE(TGlobal::CreateGamePlayId(), TGlobal::CreateGamePlayId());
