@@ -16,6 +16,12 @@ void Graphic::SetColor(const Color& value) {
     meshDirty = true;
 }
 
+void Graphic::SetTint(const Color& value) {
+    if (value == tint) return;
+    tint = value;
+    meshDirty = true;
+}
+
 RectTransform& Graphic::GetRectTransform() const {
     if (auto* rt = GetComponent<RectTransform>()) return *rt;
     return GetGameObject().AddComponent<RectTransform>();

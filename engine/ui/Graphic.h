@@ -25,6 +25,12 @@ class Graphic : public Component {
     void SetColor(const Color& value);
     float GetAlpha() const { return color.a; }
     void SetAlpha(float alpha) { SetColor(color.WithAlpha(alpha)); }
+    // A second colour multiplied over the first, for whoever else colours the element (a button's
+    // transition) without overwriting the colour the game set.
+    Color GetTint() const { return tint; }
+    void SetTint(const Color& value);
+    // What the mesh is drawn in: colour times tint.
+    Color GetDrawColor() const { return color * tint; }
     // Off: the pointer passes through (the graphic still draws).
     bool IsRaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
@@ -50,6 +56,7 @@ class Graphic : public Component {
 
   private:
     Color color = Color::White();
+    Color tint = Color::White();
     bool raycastTarget = true;
     bool meshDirty = true;
     Rect lastRect;

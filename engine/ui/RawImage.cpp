@@ -30,7 +30,7 @@ void RawImage::SetNativeSize() {
 
 void RawImage::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
     mesh.Begin(texture);
-    mesh.AddQuad(rect.Min(), rect.Max(), uvRect.Min(), uvRect.Max(), GetColor());
+    mesh.AddQuad(rect.Min(), rect.Max(), uvRect.Min(), uvRect.Max(), GetDrawColor());
 }
 
 }  // namespace engine

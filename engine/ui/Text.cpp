@@ -54,7 +54,7 @@ void Text::ForceMeshUpdate() {
 
 void Text::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
     block.Layout(rect.Size());
-    block.BuildMesh(mesh, rect, GetColor(), sdf, colorHook);
+    block.BuildMesh(mesh, rect, GetDrawColor(), sdf, colorHook);
 }
 
 }  // namespace engine

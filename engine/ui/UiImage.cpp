@@ -132,7 +132,7 @@ void UiImage::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
     mesh.Begin(sprite ? sprite->GetTexture() : nullptr);
     switch (type) {
         case ImageType::Simple:
-            mesh.AddQuad(Fitted(rect).Min(), Fitted(rect).Max(), uvMin, uvMax, GetColor());
+            mesh.AddQuad(Fitted(rect).Min(), Fitted(rect).Max(), uvMin, uvMax, GetDrawColor());
             break;
         case ImageType::Sliced:
             Sliced(mesh, rect, uvMin, uvMax);
@@ -145,7 +145,7 @@ void UiImage::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
 
 void UiImage::Sliced(UiMesh& mesh, const Rect& rect, Vector2 uvMin, Vector2 uvMax) {
     if (!sprite || border == Vector4{0, 0, 0, 0}) {
-        mesh.AddQuad(rect.Min(), rect.Max(), uvMin, uvMax, GetColor());
+        mesh.AddQuad(rect.Min(), rect.Max(), uvMin, uvMax, GetDrawColor());
         return;
     }
     const Sprite::Rect& sr = sprite->GetRect();
@@ -172,13 +172,13 @@ void UiImage::Sliced(UiMesh& mesh, const Rect& rect, Vector2 uvMin, Vector2 uvMa
             if (i == 1 && j == 1 && !fillCenter) continue;
             if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
             mesh.AddQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                         GetColor());
+                         GetDrawColor());
         }
 }
 
 void UiImage::Filled(UiMesh& mesh, const Rect& rect, Vector2 uvMin, Vector2 uvMax) {
     if (fillAmount <= 0) return;
-    const Color& c = GetColor();
+    const Color c = GetDrawColor();
     if (fillMethod == FillMethod::Horizontal || fillMethod == FillMethod::Vertical) {
         Vector2 min = rect.Min(), max = rect.Max();
         Vector2 uv0 = uvMin, uv1 = uvMax;
