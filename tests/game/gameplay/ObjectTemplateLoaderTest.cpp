@@ -1,0 +1,131 @@
+// The template decoder: the structure the board spawns from, the shared mesh, sizes and malformed files.
+#include "game/gameplay/ObjectTemplateLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/AssetException.h"
+#include "engine/core/Clock.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+
+using namespace engine;
+
+namespace {
+
+class ObjectTemplateLoaderTest : public ::testing::Test {
+  protected:
+    ObjectTemplateLoaderTest() {
+        scenes.RegisterScene("Test", [](Scene&) {});
+        scenes.LoadSceneImmediate("Test");
+    }
+
+    static AssetBytes Bytes(const std::string& text, const std::string& name = "widget") {
+        AssetBytes b;
+        b.address = "Assets/ZorvResources/ObjectPrefabs/Object/" + name + ".prefab";
+        b.name = name;
+        b.data.assign(text.begin(), text.end());
+        return b;
+    }
+
+    ManualClock clock{1.0 / 60.0};
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+};
+
+const char* twoParts = R"({"size": 0.6, "mass": 2,
+    "parts": [{"shape": "box", "color": "#FF0000", "position": [5, 0, 0], "scale": [2, 1, 1]},
+              {"shape": "sphere", "color": "#00FF00", "position": [6.5, 0, 0]}]})";
+
+MeshRenderer& Renderer(const GameObject& root) {
+    return *root.Children().front()->GetComponent<MeshRenderer>();
+}
+
+}  // namespace
+
+TEST_F(ObjectTemplateLoaderTest, ComposesPartsIntoOneCentredMeshScaledToSize) {
+    std::shared_ptr<GameObject> root = ObjectTemplateLoader::Decode(Bytes(twoParts));
+    EXPECT_EQ(root->GetName(), "widget");
+    ASSERT_NE(root->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_FLOAT_EQ(root->GetComponent<Rigidbody>()->GetMass(), 2.0f);
+    const Mesh& mesh = *Renderer(*root).GetMesh();
+    // Authored from x = 4 to 7 (3 across): scaled by 0.2 and centred.
+    EXPECT_NEAR(mesh.GetBounds().GetSize().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(mesh.GetBounds().GetSize().y, 0.2f, 1e-4f);
+    EXPECT_NEAR(mesh.GetBounds().center.Magnitude(), 0.0f, 1e-4f);
+    // Each part keeps its colour in the vertices: the box's red on the left, the sphere's green on the right.
+    const auto& v = mesh.GetVertices();
+    const auto& c = mesh.GetColors();
+    ASSERT_EQ(v.size(), c.size());
+    auto leftmost =
+        std::min_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; }) - v.begin();
+    auto rightmost =
+        std::max_element(v.begin(), v.end(), [](auto& a, auto& b) { return a.x < b.x; }) - v.begin();
+    EXPECT_FLOAT_EQ(c[leftmost].r, 1.0f);
+    EXPECT_FLOAT_EQ(c[leftmost].g, 0.0f);
+    EXPECT_FLOAT_EQ(c[rightmost].g, 1.0f);
+    EXPECT_FLOAT_EQ(c[rightmost].r, 0.0f);
+}
+
+TEST_F(ObjectTemplateLoaderTest, LoadsOfOneTypeShareOneMeshAndAChangedFileGetsItsOwn) {
+    std::shared_ptr<GameObject> a = ObjectTemplateLoader::Decode(Bytes(twoParts));
+    std::shared_ptr<GameObject> b = ObjectTemplateLoader::Decode(Bytes(twoParts));
+    EXPECT_EQ(Renderer(*a).GetMesh(), Renderer(*b).GetMesh());
+    EXPECT_EQ(Renderer(*a).GetSharedMaterial(), Renderer(*b).GetSharedMaterial());
+    std::shared_ptr<GameObject> changed =
+        ObjectTemplateLoader::Decode(Bytes(R"({"parts": [{"shape": "cone"}]})"));
+    EXPECT_NE(Renderer(*changed).GetMesh(), Renderer(*a).GetMesh());
+    EXPECT_NEAR(Renderer(*changed).GetMesh()->GetBounds().GetSize().y, 1.0f, 1e-4f);  // no size: as authored
+}
+
+TEST_F(ObjectTemplateLoaderTest, ExplicitColliderPointsFollowTheMeshsScaleAndCentre) {
+    std::shared_ptr<GameObject> root = ObjectTemplateLoader::Decode(Bytes(R"({"size": 1,
+        "parts": [{"shape": "box", "position": [10, 0, 0], "scale": [2, 2, 2]}],
+        "collider": {"points": [[9, -1, -1], [11, -1, -1], [10, 1, -1], [10, 0, 1]]}})"));
+    std::vector<Vector3> points = root->Children().front()->GetComponent<MeshCollider>()->GetPoints();
+    ASSERT_EQ(points.size(), 4u);
+    for (Vector3 expected : {Vector3{-0.5f, -0.5f, -0.5f}, Vector3{0.5f, -0.5f, -0.5f},
+                             Vector3{0, 0.5f, -0.5f}, Vector3{0, 0, 0.5f}}) {
+        bool found = std::any_of(points.begin(), points.end(),
+                                 [&](const Vector3& p) { return (p - expected).Magnitude() < 1e-4f; });
+        EXPECT_TRUE(found) << expected.x << " " << expected.y << " " << expected.z;
+    }
+}
+
+TEST_F(ObjectTemplateLoaderTest, MalformedFilesFailNamingTheAddressAndTheFault) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    } cases[] = {
+        {"{not json", "not valid JSON"},
+        {R"([1, 2])", "not a JSON object"},
+        {R"({"parts": []})", "lists no primitive"},
+        {R"({"parts": [{"shape": "teapot"}]})", "unknown shape \"teapot\""},
+        {R"({"parts": [{"shape": "quad"}]})", "unknown shape \"quad\""},
+        {R"({"parts": [{"shape": "box", "color": "red"}]})", "is not \"#RRGGBB\""},
+        {R"({"parts": [{"shape": "box", "scale": [1, 2]}]})", "\"scale\" must be an array of three numbers"},
+        {R"({"size": -1, "parts": [{"shape": "box"}]})", "\"size\" must be a positive number"},
+        {R"({"parts": [{"shape": "box"}], "collider": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]}})",
+         "at least four distinct points"},
+        {R"({"parts": [{"shape": "box"}], "collider": "sphere"})", "\"collider\" must be"},
+        {R"({"parts": [{"shape": "box"}], "mass": 0})", "\"mass\" must be positive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            ObjectTemplateLoader::Decode(Bytes(c.text, "broken"));
+            ADD_FAILURE() << "decoded";
+        } catch (const AssetException& e) {
+            std::string message = e.what();
+            EXPECT_NE(message.find("Assets/ZorvResources/ObjectPrefabs/Object/broken.prefab"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+        }
+    }
+}
