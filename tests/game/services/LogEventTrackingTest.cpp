@@ -1,0 +1,118 @@
+// The analytics senders the level flows call: names, parameter order and types, the readiness gate.
+#include "game/services/LogEventTracking.h"
+
+#include <gtest/gtest.h>
+
+#include "../foundation/FoundationFixture.h"
+#include "../foundation/ScriptedServices.h"
+#include "game/economy/LifeManager.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/FirebaseController.h"
+#include "game/story/StoriesManager.h"
+
+namespace {
+
+using platform::AnalyticsParameter;
+
+std::string Describe(const std::vector<AnalyticsParameter>& ps) {
+    std::string out;
+    for (const auto& p : ps) {
+        out += p.name + "=";
+        if (auto* s = std::get_if<std::string>(&p.value)) out += "'" + *s + "'";
+        if (auto* i = std::get_if<std::int64_t>(&p.value)) out += std::to_string(*i);
+        if (auto* d = std::get_if<double>(&p.value)) out += std::to_string(*d) + "d";
+        out += " ";
+    }
+    return out;
+}
+
+class LogEventTrackingTest : public foundation_test::FoundationFixture {
+  protected:
+    void SetUp() override {
+        Start(TempRoot());
+        auto& root = engine::GameObject::Create("Managers");
+        root.AddComponent<LifeManager>().currentEnergy = 4;
+        auto& story = root.AddComponent<StoriesManager>();
+        story.chapters = {{"Seaside", 1, 20}, {"Garden", 21, 40}};
+        Configs::LevelIndex = 24;
+        Configs::CurrentGamePlayId = "lv25_0a1b2c3d";
+        story.InitChapters().Forget();
+        FirebaseController::isFirebaseInitialized = true;
+    }
+    void TearDown() override {
+        FirebaseController::isFirebaseInitialized = false;
+        Configs::CurrentGamePlayId.clear();
+    }
+    const auto& Events() { return phone.analytics->events; }
+    foundation_test::ScriptedServices phone;
+};
+
+TEST_F(LogEventTrackingTest, StartMatchJoinsTheChosenBoosters) {
+    LogEventTracking::TrackEvent_normal_start_match("Airplane", "MegaClock");
+    LogEventTracking::TrackEvent_normal_start_match("", "MegaClock");
+    LogEventTracking::TrackEvent_normal_start_match("", "");
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Events()[0].name, "normal_start_match");
+    EXPECT_EQ(Describe(Events()[0].parameters),
+              "gameplay_id='lv25_0a1b2c3d' level=25 num_lives=4 story='Garden' booster_selected='Airplane, "
+              "MegaClock' ");
+    EXPECT_EQ(Describe(Events()[1].parameters).find("booster_selected='MegaClock'") != std::string::npos,
+              true);
+    EXPECT_NE(Describe(Events()[2].parameters).find("booster_selected='' "), std::string::npos);
+}
+
+TEST_F(LogEventTrackingTest, MatchRecordSendsItsOptionalFieldsOnlyWhenSet) {
+    EventData_Match record;
+    EXPECT_EQ(record.Level, 25);
+    EXPECT_EQ(record.NumLives, 4);
+    EXPECT_EQ(record.Story, "Garden");
+    record.Time = "75s";
+    record.BoosterUse = "Magnet, Fan";
+    record.CrownSelected = 2;
+    LogEventTracking::TrackEvent_Match("normal_lose_match", record);
+    record.StarReceived = 3;
+    record.ItemReceived = "lipstick";
+    record.ExtraTime = 20.0f;
+    LogEventTracking::TrackEvent_Match("normal_win_match", record);
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(
+        Describe(Events()[0].parameters),
+        "gameplay_id='lv25_0a1b2c3d' level=25 num_lives=4 story='Garden' time='75s' booster_selected='' "
+        "booster_use='Magnet, Fan' crown_selected=2 ");
+    EXPECT_EQ(Events()[1].name, "normal_win_match");
+    EXPECT_EQ(Describe(Events()[1].parameters).substr(Describe(Events()[0].parameters).size()),
+              "star_received=3 item_received='lipstick' extra_time=20.000000d ");
+}
+
+TEST_F(LogEventTrackingTest, GatedEventsAreDroppedUntilAnalyticsIsReadyButMatchEndsAreNot) {
+    FirebaseController::isFirebaseInitialized = false;
+    LogEventTracking::normal_out_of_space();
+    LogEventTracking::normal_out_of_time("1:05");
+    LogEventTracking::normal_pause_game();
+    LogEventTracking::normal_out_of_lives();
+    LogEventTracking::Pass_level(25);
+    LogEventTracking::TrackEvent_normal_start_match("", "");
+    LogEventTracking::TrackEvent_Match("normal_quit_game", EventData_Match());
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].name, "normal_quit_game");
+
+    FirebaseController::isFirebaseInitialized = true;
+    LogEventTracking::normal_out_of_time("1:05");
+    LogEventTracking::normal_out_of_lives();
+    ASSERT_EQ(Events().size(), 3u);
+    EXPECT_EQ(Describe(Events()[1].parameters), "gameplay_id='lv25_0a1b2c3d' story='Garden' time='1:05' ");
+    EXPECT_EQ(Describe(Events()[2].parameters), "gameplay_id='lv25_0a1b2c3d' ");
+}
+
+TEST_F(LogEventTrackingTest, MilestoneLevelsSendTheirAppEvent) {
+    for (int index : {0, 3, 4, 9, 49, 50}) {
+        Configs::LevelIndex = index;
+        LogEventTracking::CheckPassLevel();
+    }
+    EXPECT_EQ(phone.social->appEvents,
+              (std::vector<std::string>{"pass_lv1", "pass_lv5", "pass_lv10", "pass_lv50"}));
+    ASSERT_EQ(Events().size(), 4u) << "mirrored to analytics while it is ready";
+    EXPECT_EQ(Events()[1].name, "pass_lv5");
+}
+
+}  // namespace
