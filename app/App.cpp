@@ -71,7 +71,9 @@ App::App(const AppOptions& opts) : options(opts) {
     scenes = std::make_unique<engine::SceneManager>(*loop);
     tweens = std::make_unique<engine::TweenRunner>(*loop, scenes.get());
     assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
+    ui = std::make_unique<engine::UiSystem>(*loop);
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
+    if (options.level) Configs::LevelIndex = *options.level - 1;
     RegisterGameScenes(*scenes);
 
     std::signal(SIGINT, OnSignal);
@@ -81,6 +83,7 @@ App::App(const AppOptions& opts) : options(opts) {
 App::~App() {
     // Scenes first, while everything their components registered with is alive.
     input.reset();
+    ui.reset();
     assets.reset();
     tweens.reset();
     scenes.reset();

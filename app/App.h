@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/services/HeadlessAdPresenter.h"
 #include "platform/services/HeadlessModalPresenter.h"
 #include "platform/services/Services.h"
@@ -68,6 +69,7 @@ class App {
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
+    std::unique_ptr<engine::UiSystem> ui;  // before input, so UI events run before 3D picking
     std::unique_ptr<engine::InputSystem> input;
 };
 

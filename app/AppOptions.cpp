@@ -33,6 +33,7 @@ std::string Usage() {
            "  --fixed-dt SECONDS     step the clock by SECONDS each frame instead of real time\n"
            "  --seed N               seed every random draw\n"
            "  --screenshot PATH      write the last frame as PNG before quitting\n"
+           "  --level N              make level N (from 1) the current level first\n"
            "  --help                 this text\n";
 }
 
@@ -70,6 +71,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, dt) || !(dt > 0 && dt <= 1))
                 return fail("--fixed-dt needs seconds between 0 and 1");
             o.fixedDt = dt;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--level needs a level number >= 1");
+            o.level = n;
         } else if (a == "--seed") {
             std::uint64_t s = 0;
             if (!value(v) || !ParseNumber(v, s)) return fail("--seed needs a whole number");

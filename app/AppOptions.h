@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<double> fixedDt;      // manual clock stepping this many seconds a frame
     std::optional<std::uint64_t> seed;  // every random draw of the game
     std::string screenshotPath;         // last frame as PNG before quitting
+    std::optional<int> level;           // 1-based level stored as the current one before the first scene
     bool help = false;
 };
 

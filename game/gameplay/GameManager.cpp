@@ -198,8 +198,10 @@ engine::Task<void> GameManager::InitLevel() {
         bar->InitBoxPosition();
     levelBuilt = true;
 
-    // No scene splash in front of the level yet: the objects fall at once, as the session does without the
-    // overlay; play (hints, music) starts behind the splash once it exists.
+    // No scene splash in front of the level yet, so play starts at once; but not before every object has
+    // run its own set-up (next frame), which would freeze it again.
+    co_await engine::NextFrame();
+    if (!self) co_return;
     onEnablePhysic.Invoke();
     co_await PostSplashStart();
 }
@@ -237,6 +239,8 @@ MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameOb
     engine::GameObject& made = engine::Instantiate(originalObject, context ? context : &GetTransform());
     MatchObject* m = made.GetComponent<MatchObject>();
     if (!m) m = &made.AddComponent<MatchObject>();
+    // Known at once (the object's own set-up repeats it), so the session can sort by type before Start.
+    m->type = originalObject.GetName();
     m->CaculateModelHeight();
     return m;
 }

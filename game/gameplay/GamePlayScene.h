@@ -1,0 +1,13 @@
+#pragma once
+// Builds the level scene "GamePlay": the camera above the board, the light, the floor and walls around the
+// spawn box, the slot bar below the board on screen, the level session and the HUD with its goal labels.
+// Stateless; the app registers Build under the scene's name.
+#include "engine/scene/Scene.h"
+
+class GamePlayScene {
+  public:
+    // Makes the level records, object templates and level backdrops loadable by address. Once per run,
+    // with the asset system up.
+    static void RegisterContent();
+    static void Build(engine::Scene& scene);
+};

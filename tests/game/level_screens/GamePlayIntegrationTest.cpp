@@ -1,0 +1,132 @@
+// The level scene played end to end through the pointer: a win, a full bar and a countdown that runs out.
+#include <algorithm>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "PlayHarness.h"
+#include "game/gameplay/LevelEditor.h"
+
+using play_test::PlayHarness;
+
+namespace {
+
+bool IsGoalType(const std::string& type) {
+    for (const MatchObjectData& d : GameManager::instance->targetObjects)
+        if (d.icon == type && d.count > 0) return true;
+    return false;
+}
+
+LevelEditor ReadLevel(int number) {
+    std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/assets/ZorvResources/Levels/Normal/Level " +
+                     std::to_string(number) + ".asset");
+    return nlohmann::json::parse(in).get<LevelEditor>();
+}
+
+}  // namespace
+
+TEST(GamePlayScene, LevelOneIsWonByTappingItsGoalObjects) {
+    PlayHarness play(1);
+    ASSERT_TRUE(play.WaitForSettledPile());
+    ASSERT_FALSE(play.Session().matchObjects.empty());
+    engine::LogCapture log;
+
+    int taps = 0;
+    while (!GameFlags::isWin && taps < 40) {
+        std::vector<MatchObject*> tappable = PlayHarness::TappableObjects();
+        auto goal = std::find_if(tappable.begin(), tappable.end(),
+                                 [](MatchObject* m) { return IsGoalType(m->type); });
+        ASSERT_NE(goal, tappable.end()) << "no goal object can be reached by the pointer";
+        MatchObject& target = **goal;
+        play.Tap(target);
+        EXPECT_TRUE(target.clicked) << "the tap did not reach " << target.type;
+        ++taps;
+        play.Step(20);
+    }
+    ASSERT_TRUE(GameFlags::isWin);
+    EXPECT_EQ(taps, 6);  // three of each goal, each counted as it entered the bar
+    EXPECT_TRUE(GameFlags::isEndGame);
+    // The win screen follows one second after the last goal object entered.
+    EXPECT_FALSE(play.Hud().GetShownEndGame().has_value());
+    ASSERT_TRUE(play.StepUntil([&] { return play.Hud().GetShownEndGame().has_value(); }, 90));
+    EXPECT_EQ(*play.Hud().GetShownEndGame(), EndGameType::Win);
+    EXPECT_TRUE(log.Contains("level 1 ended: Win"));
+}
+
+TEST(GamePlayScene, BarFullOfUnlikeObjectsEndsOutOfSpace700msLater) {
+    // The first level whose board holds enough types to fill its bar two of a kind at most.
+    int level = 0;
+    for (int n = 1; n <= 201 && level == 0; ++n) {
+        LevelEditor l = ReadLevel(n);
+        int types = static_cast<int>(l.targetObject.size() + l.trashObjects.size());
+        if (types * 2 >= l.totalPlaneBox + 1) level = n;
+    }
+    ASSERT_NE(level, 0);
+    PlayHarness play(level);
+    ASSERT_TRUE(play.WaitForSettledPile());
+    engine::LogCapture log;
+
+    std::map<std::string, int> inBar;
+    const int slots = play.Bar().MaxSlot;
+    double fullAt = -1;
+    int guard = 0;
+    while (play.Bar().listMatchObject.size() < static_cast<std::size_t>(slots) && guard++ < 60) {
+        std::vector<MatchObject*> tappable = PlayHarness::TappableObjects();
+        auto pick = std::find_if(tappable.begin(), tappable.end(),
+                                 [&](MatchObject* m) { return inBar[m->type] < 2; });
+        ASSERT_NE(pick, tappable.end());
+        std::string type = (*pick)->type;
+        engine::Camera* camera = engine::Camera::Main();
+        engine::Vector3 s = camera->WorldToScreenPoint((*pick)->GetTransform().GetPosition());
+        engine::Input::QueueTap({s.x, s.y});
+        play.Step(3);
+        if ((*pick)->clicked) ++inBar[type];
+        if (play.Bar().listMatchObject.size() < static_cast<std::size_t>(slots)) play.Step(15);
+    }
+    // The wait starts when the last object has landed in its slot.
+    ASSERT_TRUE(play.StepUntil(
+        [&] {
+            for (const auto& m : play.Bar().listMatchObject)
+                if (!m || m->isMoving || !m->isInBoard) return false;
+            return true;
+        },
+        120))
+        << "the bar never filled";
+    fullAt = engine::Time::TimeSinceStart();
+    ASSERT_FALSE(GameFlags::isWin);
+    ASSERT_TRUE(play.StepUntil([&] { return play.Hud().GetShownEndGame().has_value(); }, 120));
+    double waited = engine::Time::TimeSinceStart() - fullAt;
+    EXPECT_EQ(*play.Hud().GetShownEndGame(), EndGameType::OutSpace);
+    EXPECT_GE(waited, 0.7 - 1.0 / 60);
+    EXPECT_LE(waited, 0.7 + 2.0 / 60);
+    EXPECT_TRUE(log.Contains("ended: OutSpace"));
+}
+
+TEST(GamePlayScene, CountdownRunningOutEndsTimeUpAndATapRestarts) {
+    PlayHarness play(1);
+    ASSERT_TRUE(
+        play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
+    const int total = play.Hud().rootCountdownTime;
+    ASSERT_GT(total, 0);
+    engine::LogCapture log;
+    // Nothing is tapped: the countdown takes one second a second.
+    play.Step(60 * 10 + 2);
+    EXPECT_NEAR(play.Hud().currentSecond, total - 10, 1);
+    ASSERT_TRUE(play.StepUntil([&] { return play.Hud().GetShownEndGame().has_value(); }, 60 * (total + 2)));
+    EXPECT_EQ(*play.Hud().GetShownEndGame(), EndGameType::TimeUp);
+    EXPECT_EQ(play.Hud().currentSecond, 0);
+    EXPECT_EQ(play.Hud().timePack->GetTimerText(), "0:00");
+    EXPECT_TRUE(GameFlags::isEndGame);
+    EXPECT_FALSE(play.Hud().timePack->isShowingWarning);
+    EXPECT_EQ(log.Count("ended: TimeUp"), 1u);
+
+    // The placeholder of the end panels: a tap plays the level again from the start.
+    engine::Ref<GameManager> before = GameManager::instance;
+    play.TapScreen({270, 480});
+    play.Step(3);
+    EXPECT_FALSE(before);
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_FALSE(GameFlags::isEndGame);
+    EXPECT_FALSE(play.Hud().GetShownEndGame().has_value());
+}
