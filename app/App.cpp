@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/GameScenes.h"
+#include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
@@ -62,6 +63,7 @@ App::App(const AppOptions& opts) : options(opts) {
     picker = std::make_unique<PhysicsPicker>();
     audio = engine::AudioDevice::Create(options.headless);
     audio->AttachTo(*loop);
+    engine::AudioAssets::RegisterLoaders();
     platform::ServiceSettings serviceSettings;
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
         options.dataDir, options.assetsDir, *clock, adPresenter, modalPresenter, &serviceSettings));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioAssets.h"
+
 #include "FoundationFixture.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/audio/AudioSource.h"
@@ -68,10 +70,7 @@ const ClipRow kClips[] = {
 class SoundControllerTest : public foundation_test::FoundationFixture {
   protected:
     void SetUp() override {
-        if (!engine::AssetLoaders::IsRegistered<AudioClip>())
-            engine::AssetLoaders::Register<AudioClip>([](const engine::AssetBytes& b) {
-                return AudioClip::LoadFromMemory(b.name, std::as_bytes(std::span(b.data)));
-            });
+        engine::AudioAssets::RegisterLoaders();
         Start();
     }
     void TearDown() override { SoundController::onSFXLoopChangeToMute.Clear(); }
