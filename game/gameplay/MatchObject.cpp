@@ -69,14 +69,21 @@ MatchObject::MatchObject(const MatchObject& other) : Component(other), Pointer3D
     fixMinScale = other.fixMinScale;
 }
 
+namespace {
+
+// Object template files carry the mesh and collider only; the outline and sound holder come from here.
+void CompleteBody(GameObject& body) {
+    if (!body.GetComponent<Outline>()) body.AddComponent<Outline>().SetEnabled(false);
+    if (!body.GetComponent<M3ObjectSoundFx>()) body.AddComponent<M3ObjectSoundFx>();
+}
+
+}  // namespace
+
 MatchObject& MatchObject::Attach(GameObject& root) {
     MatchObject* match = root.GetComponent<MatchObject>();
     if (!match) match = &root.AddComponent<MatchObject>();
-    if (root.GetTransform().GetChildCount() > 0) {
-        GameObject& body = root.GetTransform().GetChild(0).GetGameObject();
-        if (!body.GetComponent<Outline>()) body.AddComponent<Outline>().SetEnabled(false);
-        if (!body.GetComponent<M3ObjectSoundFx>()) body.AddComponent<M3ObjectSoundFx>();
-    }
+    if (root.GetTransform().GetChildCount() > 0)
+        CompleteBody(root.GetTransform().GetChild(0).GetGameObject());
     return *match;
 }
 
@@ -92,6 +99,7 @@ Task<void> MatchObject::InitMatchObject() {
     if (tf.GetChildCount() == 0)
         throw std::runtime_error("MatchObject " + GetName() + ": the template has no body (first child)");
     body = tf.GetChild(0);
+    CompleteBody(body->GetGameObject());
     meshRenderer = body->GetGameObject().GetComponent<MeshRenderer>();
     SetRenderQueue(3000);
     m3ObjectSoundFx = body->GetGameObject().GetComponent<M3ObjectSoundFx>();

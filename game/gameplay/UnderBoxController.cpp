@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
@@ -39,6 +42,69 @@ bool BarXForSlots(int count, float& x) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// The bar's objects
+
+namespace {
+
+// A flat square sprite lying in the board's plane, seen from the camera above.
+SpriteRenderer& FlatSprite(const char* name, Transform& parent, const Color& color, float size, int order) {
+    GameObject& g = GameObject::Create(name, &parent);
+    g.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    g.GetTransform().SetLocalScale(Vector3::One() * size);
+    auto& sprite = g.AddComponent<SpriteRenderer>();
+    sprite.SetSprite(Sprite::Create(Texture::White(), "slot"));
+    sprite.SetColor(color);
+    sprite.SetSortingOrder(order);
+    return sprite;
+}
+
+PlaneBox& MakeSlot(const char* name, Transform& bar) {
+    GameObject& g = GameObject::Create(name, &bar);
+    auto& slot = g.AddComponent<PlaneBox>();
+    slot.sprSlot = FlatSprite("Slot", g.GetTransform(), Color::White(), 0.78f, 0);
+    slot.sprSlotWarning = FlatSprite("Warning", g.GetTransform(), Color(1.0f, 0.35f, 0.3f, 0.0f), 0.78f, 1);
+    slot.sprGlowSlotWarning = FlatSprite("Glow", g.GetTransform(), Color(1.0f, 0.6f, 0.4f, 0.0f), 0.9f, 2);
+    GameObject& center = GameObject::Create("Center", &g.GetTransform());
+    center.GetTransform().SetLocalPosition({0, 0.25f, 0});
+    slot.centerPosTf = center.GetTransform();
+
+    GameObject& fx = GameObject::Create("VfxMerge", &bar);
+    auto& particle = fx.AddComponent<ParticleSystem>();
+    particle.playOnAwake = false;
+    particle.duration = 0.3f;
+    particle.startLifetime = {0.3f, 0.5f};
+    particle.startSpeed = {1.5f, 3.0f};
+    particle.startSize = {0.1f, 0.22f};
+    particle.startColor = Color(1.0f, 0.9f, 0.5f, 1);
+    particle.bursts = {{0, 14}};
+    particle.Stop(true, ParticleStopBehavior::StopEmittingAndClear);  // it started when it was added
+    slot.vfxMerge = particle;
+    return slot;
+}
+
+}  // namespace
+
+UnderBoxController& UnderBoxController::Create(Transform* parent) {
+    GameObject& root = GameObject::Create("UnderBox", parent);
+    root.GetTransform().SetPosition({-0.12f, 0.5f, -3.6f});
+    root.GetTransform().SetEulerAngles({0, 180, 0});
+    auto& bar = root.AddComponent<UnderBoxController>();
+    static constexpr const char* kNames[] = {"PlaneBox0", "PlaneBox1", "PlaneBox2", "PlaneBox3",
+                                             "PlaneBox4", "PlaneBox5", "PlaneBox6"};
+    for (const char* name : kNames) bar.planeBoxes.emplace_back(MakeSlot(name, root.GetTransform()));
+    // The eighth slot sits past the seventh when unlocked; the layout never moves it.
+    PlaneBox& final = MakeSlot("PlaneBoxFinal", root.GetTransform());
+    const float x = bar.start_pos_x + bar.distance_x * 7;
+    final.GetTransform().SetLocalPosition({x, 0, 0});
+    final.vfxMerge->GetTransform().SetLocalPosition({x, 0, -0.5f});
+    final.SetCenterPos();
+    bar.finalPaneBox = final;
+    bar.InitBoxPosition(7);
+    bar.InitBoxs();
+    return bar;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // Lifecycle and layout

@@ -32,6 +32,11 @@ class UnderBoxController : public engine::Component {
     float distance_x = 1.536f - 2.36f;
     std::unique_ptr<engine::CancellationTokenSource> cts_CheckAlmostFullSlot;
 
+    // The bar of the level scene: seven slots and the final slot, each with its sprite, warning overlays,
+    // centre marker and merge particle, turned half a turn about the vertical so slot 0 is on the left.
+    // Laid out for seven slots until InitBoxPosition runs.
+    static UnderBoxController& Create(engine::Transform* parent = nullptr);
+
     // --- layout
     // Lays the bar out for the current level's slot count.
     void InitBoxPosition();
