@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -114,13 +115,17 @@ struct MeshBatch {
     int firstInstance = 0;
     int instanceCount = 0;
     int triangles = 0;
+    float nearest = 0;  // view depth of its nearest instance
 };
 
 struct MeshItem {
     MeshRenderer* renderer;
     Mesh* mesh;
+    GpuMesh* gpu;
     const Material* material;
     Matrix4x4 model;
+    Bounds bounds;  // world box
+    float depth;    // view depth of the box centre, for the current camera
 };
 
 // A blended thing of a camera pass, drawn in order.
@@ -182,12 +187,22 @@ struct GlRenderer::State {
     bool frameDrawn = false;
 
     GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint shadowInstanceVbo = 0;
+    GLsizeiptr shadowInstanceCapacity = 0;
     Matrix4x4 lightViewProj;
     bool shadowOn = false;
+    // What the shadow map holds: redrawn only when a caster, its mesh or the light's box changes.
+    bool shadowMapValid = false;
+    Matrix4x4 shadowMapViewProj;
+    std::vector<float> shadowMapInstances;    // model matrices, by batch
+    std::vector<std::uint64_t> shadowMapKey;  // mesh id and version of each batch
 
     // Per-frame scratch; cleared, never shrunk.
     std::vector<MeshItem> items;
-    std::vector<float> instances;
+    std::vector<MeshItem*> visible;
+    std::vector<const MeshItem*> visibleTransparent, casters;
+    std::vector<float> instances, shadowInstances;
+    std::vector<std::uint64_t> shadowKey;
     std::vector<MeshBatch> opaqueBatches, shadowBatches, outlineBatches;
     std::vector<float> outlineWidths;
     std::vector<MeshItem> transparentMeshes;
@@ -231,6 +246,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     glGenBuffers(1, &s.instanceVbo);
+    glGenBuffers(1, &s.shadowInstanceVbo);
     glGenVertexArrays(1, &s.dynamicVao);
     glGenBuffers(1, &s.dynamicVbo);
     glBindVertexArray(s.dynamicVao);
@@ -291,6 +307,7 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &s.shadowTexture);
     glDeleteFramebuffers(1, &s.shadowFbo);
     glDeleteBuffers(1, &s.instanceVbo);
+    glDeleteBuffers(1, &s.shadowInstanceVbo);
     glDeleteBuffers(1, &s.dynamicVbo);
     glDeleteVertexArrays(1, &s.dynamicVao);
     glDeleteFramebuffers(1, &s.msaaFbo);
@@ -332,6 +349,21 @@ void SetInstanceAttributes(GLuint instanceVbo, int firstInstance) {
                               reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
         glVertexAttribDivisor(loc, 1);
     }
+}
+
+// The shadow pass reads the model matrix alone, from a buffer of nothing else.
+void SetModelAttributes(GLuint vbo, int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const GLsizei stride = 16 * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * stride;
+    for (int i = 0; i < 4; ++i) {
+        GLuint loc = 5 + i;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    for (GLuint loc = 9; loc < 14; ++loc) glDisableVertexAttribArray(loc);
 }
 
 void WriteInstance(std::vector<float>& out, const Matrix4x4& model, const Color& color, const Color& emission,
@@ -545,13 +577,13 @@ static void CollectMeshes(GlRenderer::State& s) {
     s.transparentMeshes.clear();
     for (MeshRenderer* r : MeshRenderer::All().Items()) {
         if (!r->GetMesh() || r->GetMesh()->GetTriangleCount() == 0) continue;
-        UploadMesh(s, r->GetMesh());
+        GpuMesh* gpu = UploadMesh(s, r->GetMesh());
         const Material* m = r->GetSharedMaterial().get();
         if (m->GetMainTexture()) UploadTexture(s, m->GetMainTexture());
-        MeshItem item{r, r->GetMesh().get(), m, r->GetTransform().LocalToWorldMatrix()};
+        const Matrix4x4& model = r->GetTransform().LocalToWorldMatrix();
+        MeshItem item{r, r->GetMesh().get(), gpu, m, model, r->GetMesh()->GetBounds().Transformed(model), 0};
         (m->IsTransparent() ? s.transparentMeshes : s.items).push_back(item);
     }
-    std::sort(s.items.begin(), s.items.end(), OpaqueLess);
 }
 
 static void AppendInstance(GlRenderer::State& s, const MeshItem& item) {
@@ -563,90 +595,117 @@ static void AppendInstance(GlRenderer::State& s, const MeshItem& item) {
                   item.renderer->IsReceivingShadows());
 }
 
-static int InstanceCount(const GlRenderer::State& s) {
-    return static_cast<int>(s.instances.size() / InstanceFloats);
+static int InstanceCount(const std::vector<float>& instances) {
+    return static_cast<int>(instances.size() / InstanceFloats);
 }
 
-static void BuildBatches(GlRenderer::State& s) {
+// Copies the instances to a buffer, orphaning last frame's storage so the driver need not wait for the draws
+// that still read it.
+static void UploadInstances(GLuint vbo, GLsizeiptr& capacity, const std::vector<float>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto bytes = static_cast<GLsizeiptr>(data.size() * sizeof(float));
+    if (bytes > capacity) capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_STREAM_DRAW);
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data.data());
+}
+
+// The six planes of a view-projection matrix, pointing inwards (x*n + d >= 0 inside).
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& vp) {
+        auto row = [&](int r) { return Vector4{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
+        const Vector4 w = row(3);
+        for (int i = 0; i < 3; ++i) {
+            const Vector4 r = row(i);
+            planes[2 * i] = {w.x + r.x, w.y + r.y, w.z + r.z, w.w + r.w};
+            planes[2 * i + 1] = {w.x - r.x, w.y - r.y, w.z - r.z, w.w - r.w};
+        }
+    }
+    bool Intersects(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            float reach =
+                std::fabs(p.x) * b.extents.x + std::fabs(p.y) * b.extents.y + std::fabs(p.z) * b.extents.z;
+            if (p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w + reach < 0) return false;
+        }
+        return true;
+    }
+};
+
+// Per camera: drops what lies outside its view, orders the opaque rest by batch and within a batch front to
+// back (llvmpipe and tiled GPUs then skip shading hidden fragments), and writes all instances in one upload.
+static void BuildCameraBatches(GlRenderer::State& s, const Camera& cam, const Matrix4x4& viewProj) {
+    const Frustum frustum(viewProj);
+    const Matrix4x4 view = cam.GetWorldToCameraMatrix();
+    s.visible.clear();
+    for (MeshItem& it : s.items) {
+        if (!frustum.Intersects(it.bounds)) continue;
+        it.depth = -view.MultiplyPoint3x4(it.bounds.center).z;
+        s.visible.push_back(&it);
+    }
+    std::sort(s.visible.begin(), s.visible.end(), [](const MeshItem* a, const MeshItem* b) {
+        if (OpaqueLess(*a, *b)) return true;
+        if (OpaqueLess(*b, *a)) return false;
+        return a->depth < b->depth;
+    });
     s.instances.clear();
     s.opaqueBatches.clear();
-    s.shadowBatches.clear();
     s.outlineBatches.clear();
     s.outlineWidths.clear();
     s.transparentMeshBatches.clear();
-    for (std::size_t i = 0; i < s.items.size(); ++i) {
-        const MeshItem& it = s.items[i];
-        if (s.opaqueBatches.empty() || !SameBatch(s.items[i - 1], it)) {
-            s.opaqueBatches.push_back({&s.meshes[it.mesh->GetId()], it.material, InstanceCount(s), 0, 0});
-        }
+    s.visibleTransparent.clear();
+    for (std::size_t i = 0; i < s.visible.size(); ++i) {
+        const MeshItem& it = *s.visible[i];
+        if (s.opaqueBatches.empty() || !SameBatch(*s.visible[i - 1], it))
+            s.opaqueBatches.push_back({it.gpu, it.material, InstanceCount(s.instances), 0, 0, it.depth});
         AppendInstance(s, it);
         s.opaqueBatches.back().instanceCount++;
         s.opaqueBatches.back().triangles += it.mesh->GetTriangleCount();
     }
-    // Shadow casters batch by mesh alone: the depth pass ignores materials.
-    if (s.shadowOn) {
-        std::uint64_t lastMesh = 0;
-        auto addCaster = [&](const MeshItem& it) {
-            if (!it.renderer->IsCastingShadows()) return;
-            if (s.shadowBatches.empty() || lastMesh != it.mesh->GetId()) {
-                s.shadowBatches.push_back({&s.meshes[it.mesh->GetId()], it.material, InstanceCount(s), 0, 0});
-                lastMesh = it.mesh->GetId();
-            }
-            WriteInstance(s.instances, it.model, Color::White(), Color::Clear(), false);
-            s.shadowBatches.back().instanceCount++;
-        };
-        // s.items is sorted with the mesh last in the key; regroup by mesh for fewer calls.
-        std::vector<const MeshItem*> casters;
-        casters.reserve(s.items.size() + s.transparentMeshes.size());
-        for (const MeshItem& it : s.items) casters.push_back(&it);
-        for (const MeshItem& it : s.transparentMeshes) casters.push_back(&it);
-        std::stable_sort(casters.begin(), casters.end(), [](const MeshItem* a, const MeshItem* b) {
-            return a->mesh->GetId() < b->mesh->GetId();
-        });
-        for (const MeshItem* it : casters) addCaster(*it);
-    }
+    // Within a queue, batches whose nearest object is nearer go first: the floor, behind everything, last.
+    std::stable_sort(s.opaqueBatches.begin(), s.opaqueBatches.end(),
+                     [](const MeshBatch& a, const MeshBatch& b) {
+                         const int qa = a.material->GetRenderQueue(), qb = b.material->GetRenderQueue();
+                         if (qa != qb) return qa < qb;
+                         return a.nearest < b.nearest;
+                     });
     for (Outline* o : Outline::All().Items()) {
         MeshRenderer* r = o->GetComponent<MeshRenderer>();
         if (!r || !r->IsActiveAndEnabled() || !r->GetMesh() || o->GetOutlineWidth() <= 0) continue;
-        UploadMesh(s, r->GetMesh());
-        s.outlineBatches.push_back({&s.meshes[r->GetMesh()->GetId()], nullptr, InstanceCount(s), 1, 0});
+        GpuMesh* gpu = UploadMesh(s, r->GetMesh());
+        s.outlineBatches.push_back({gpu, nullptr, InstanceCount(s.instances), 1, 0, 0});
         s.outlineWidths.push_back(o->GetOutlineWidth());
         WriteInstance(s.instances, r->GetTransform().LocalToWorldMatrix(), ToLinear(o->GetOutlineColor()),
                       Color::Clear(), false);
     }
     for (const MeshItem& it : s.transparentMeshes) {
+        if (!frustum.Intersects(it.bounds)) continue;
+        s.visibleTransparent.push_back(&it);
         s.transparentMeshBatches.push_back(
-            {&s.meshes[it.mesh->GetId()], it.material, InstanceCount(s), 1, it.mesh->GetTriangleCount()});
+            {it.gpu, it.material, InstanceCount(s.instances), 1, it.mesh->GetTriangleCount(), 0});
         AppendInstance(s, it);
     }
-    glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
-    const auto bytes = static_cast<GLsizeiptr>(s.instances.size() * sizeof(float));
-    if (bytes > s.instanceCapacity) {
-        s.instanceCapacity = std::max<GLsizeiptr>(bytes, s.instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old storage so the driver need not wait for last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
+    UploadInstances(s.instanceVbo, s.instanceCapacity, s.instances);
+}
+
+static bool WithinShadowReach(const Bounds& b, const Camera* main) {
+    if (!main) return true;
+    const Vector3 eye = main->GetTransform().GetPosition();
+    return Vector3::Distance(b.center, eye) - b.extents.Magnitude() <= RenderSettings::shadowDistance;
 }
 
 static void FitShadow(GlRenderer::State& s, const Light& light, const Camera* main) {
     // Fit the light's box to everything drawn near the camera: the board is small, so one cascade suffices.
     bool any = false;
     Bounds box;
-    const Vector3 eye = main ? main->GetTransform().GetPosition() : Vector3::Zero();
-    const float reach = RenderSettings::shadowDistance;
-    for (MeshRenderer* r : MeshRenderer::All().Items()) {
-        if (!r->GetMesh()) continue;
-        Bounds b = r->GetBounds();
-        if (main && Vector3::Distance(b.center, eye) - b.extents.Magnitude() > reach) continue;
-        if (!any)
-            box = b;
-        else
-            box.Encapsulate(b);
-        any = true;
-    }
+    for (const std::vector<MeshItem>* list : {&s.items, &s.transparentMeshes})
+        for (const MeshItem& it : *list) {
+            if (!WithinShadowReach(it.bounds, main)) continue;
+            if (!any)
+                box = it.bounds;
+            else
+                box.Encapsulate(it.bounds);
+            any = true;
+        }
     if (!any) {
         s.shadowOn = false;
         return;
@@ -669,7 +728,40 @@ static void FitShadow(GlRenderer::State& s, const Light& light, const Camera* ma
         Matrix4x4::Ortho(mn.x - pad, mx.x + pad, mn.y - pad, mx.y + pad, mn.z - pad, mx.z + pad) * view;
 }
 
+// Gathers the casters in reach, grouped by mesh (the depth pass ignores materials), into the shadow instance
+// list. True when they or the light's box differ from those the map holds, so the map must be redrawn.
+static bool BuildShadowCasters(GlRenderer::State& s, const Camera* main) {
+    s.casters.clear();
+    for (const std::vector<MeshItem>* list : {&s.items, &s.transparentMeshes})
+        for (const MeshItem& it : *list)
+            if (it.renderer->IsCastingShadows() && WithinShadowReach(it.bounds, main))
+                s.casters.push_back(&it);
+    std::stable_sort(s.casters.begin(), s.casters.end(), [](const MeshItem* a, const MeshItem* b) {
+        return a->mesh->GetId() < b->mesh->GetId();
+    });
+    s.shadowInstances.clear();
+    s.shadowBatches.clear();
+    s.shadowKey.clear();
+    for (const MeshItem* it : s.casters) {
+        if (s.shadowBatches.empty() || s.shadowBatches.back().mesh != it->gpu) {
+            s.shadowBatches.push_back({it->gpu, it->material, InstanceCount(s.shadowInstances), 0, 0, 0});
+            s.shadowKey.push_back(it->mesh->GetId());
+            s.shadowKey.push_back(it->mesh->GetVersion());
+        }
+        s.shadowInstances.insert(s.shadowInstances.end(), it->model.m.begin(), it->model.m.end());
+        s.shadowBatches.back().instanceCount++;
+    }
+    const bool same = s.shadowMapValid && s.lightViewProj.m == s.shadowMapViewProj.m &&
+                      s.shadowKey == s.shadowMapKey && s.shadowInstances == s.shadowMapInstances;
+    if (same) return false;
+    std::swap(s.shadowKey, s.shadowMapKey);
+    std::swap(s.shadowInstances, s.shadowMapInstances);
+    s.shadowMapViewProj = s.lightViewProj;
+    return true;
+}
+
 static void DrawShadowPass(GlRenderer::State& s, RenderStats& stats) {
+    UploadInstances(s.shadowInstanceVbo, s.shadowInstanceCapacity, s.shadowMapInstances);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
     glViewport(0, 0, s.def.shadowMapSize, s.def.shadowMapSize);
     glDepthMask(GL_TRUE);
@@ -681,15 +773,16 @@ static void DrawShadowPass(GlRenderer::State& s, RenderStats& stats) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(s.depth.id);
-    glUniformMatrix4fv(s.depth.viewProj, 1, GL_FALSE, s.lightViewProj.m.data());
+    glUniformMatrix4fv(s.depth.viewProj, 1, GL_FALSE, s.shadowMapViewProj.m.data());
     for (const MeshBatch& b : s.shadowBatches) {
         glBindVertexArray(b.mesh->vao);
-        SetInstanceAttributes(s.instanceVbo, b.firstInstance);
+        SetModelAttributes(s.shadowInstanceVbo, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    s.shadowMapValid = true;
 }
 
 static void BindTexture(GlRenderer::State& s, const Program& p, const Texture* tex) {
@@ -775,8 +868,8 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
     auto depthOf = [&](const Vector3& p) { return view.MultiplyPoint3x4(p).z; };
     auto firstVertex = [&] { return static_cast<int>(s.dynamicVertices.size() / DynamicVertexFloats); };
 
-    for (std::size_t i = 0; i < s.transparentMeshes.size(); ++i) {
-        const MeshItem& it = s.transparentMeshes[i];
+    for (std::size_t i = 0; i < s.visibleTransparent.size(); ++i) {
+        const MeshItem& it = *s.visibleTransparent[i];
         TransparentItem t{TransparentItem::MeshKind, it.material->GetRenderQueue(),
                           depthOf(it.model.GetPosition()), 0, s.transparentMeshBatches[i]};
         t.blend = it.material->GetBlendMode();
@@ -950,6 +1043,7 @@ static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
     if (cam.GetClearFlags() != CameraClearFlags::Nothing) glClear(clear);
 
     const Matrix4x4 viewProj = cam.GetViewProjectionMatrix();
+    BuildCameraBatches(s, cam, viewProj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);
@@ -1031,12 +1125,12 @@ void GlRenderer::RenderFrame() {
     if (++s.frameCounter % 120 == 0) CollectGarbage(s);
 
     for (const ParticleSystem* p : ParticleSystem::All().Items()) stats.particles += p->GetParticleCount();
+    CollectMeshes(s);
     const Light* light = Light::Main();
     s.shadowOn = light && light->GetShadows() != LightShadows::None && light->GetShadowStrength() > 0;
     if (s.shadowOn) FitShadow(s, *light, Camera::Main());
-    CollectMeshes(s);
-    BuildBatches(s);
-    if (s.shadowOn) DrawShadowPass(s, stats);
+    if (s.shadowOn && BuildShadowCasters(s, Camera::Main())) DrawShadowPass(s, stats);
+    if (!s.shadowOn) s.shadowMapValid = false;
 
     // Render-texture cameras first, so screen cameras can show what they drew.
     s.cameras.assign(Camera::All().Items().begin(), Camera::All().Items().end());

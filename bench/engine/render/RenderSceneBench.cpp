@@ -1,6 +1,8 @@
 // A board's worth of drawing under Mesa's software renderer at the phone-like window size: 300 composed
 // objects of about 500 triangles from six templates, all casting shadows, and 500 live particles. Each
 // iteration is one whole frame, finished on the GPU; counters give the median frame time and draw calls.
+// Arguments: MSAA samples, and whether one object turns every frame (the shadow map is then redrawn each
+// frame; on a still board it is drawn once).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -66,7 +68,8 @@ void BM_BoardFrame(benchmark::State& state) {
     FrameLoop loop{clock};
     SceneManager scenes{loop};
     renderer->Install(loop);
-    scenes.RegisterScene("Board", [](Scene&) {
+    Transform* turning = nullptr;
+    scenes.RegisterScene("Board", [&turning](Scene&) {
         GameObject& cam = GameObject::Create("Main Camera");
         cam.GetTransform().SetPosition({0, 16, -9});
         cam.GetTransform().LookAt({0, 0, 0.5f});
@@ -93,6 +96,7 @@ void BM_BoardFrame(benchmark::State& state) {
             auto& r = g.AddComponent<MeshRenderer>();
             r.SetMesh(meshes[i % 6]);
             r.SetSharedMaterial(material);
+            if (i == 0) turning = &g.GetTransform();
         }
         for (int i = 0; i < 5; ++i) {
             GameObject& fx = GameObject::Create("Fx");
@@ -111,8 +115,11 @@ void BM_BoardFrame(benchmark::State& state) {
 
     std::vector<double> frames;
     frames.reserve(1024);
+    const bool moving = state.range(1) != 0;
+    int frame = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
+        if (moving) turning->SetEulerAngles({0, static_cast<float>(++frame % 360), 0});
         loop.RunFrame();
         glFinish();
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -128,6 +135,12 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     state.counters["particles"] = stats.particles;
 }
-BENCHMARK(BM_BoardFrame)->Arg(4)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BoardFrame)
+    ->Args({4, 0})
+    ->Args({1, 0})
+    ->Args({4, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
