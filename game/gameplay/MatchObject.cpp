@@ -21,6 +21,7 @@
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/PhysicManager.h"
 #include "game/level_screens/UIGameManager.h"
+#include "game/level_screens/UIPositionManager.h"
 
 using namespace engine;
 

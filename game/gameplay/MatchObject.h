@@ -25,6 +25,8 @@
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/UnderBoxController.h"
 
+class UIPositionManager;
+
 class MatchObject : public engine::Component, public engine::Pointer3DHandler {
   public:
     using FlyType = UnderBoxController::FlyType;
@@ -130,4 +132,5 @@ class MatchObject : public engine::Component, public engine::Pointer3DHandler {
     engine::CancellationTokenSource motionSource;
     engine::EventHandle enablePhysicHandle;
     engine::EventHandle resizeBannerHandle;
+    engine::Ref<UIPositionManager> bannerManager;  // whose event resizeBannerHandle names
 };
