@@ -126,12 +126,19 @@ void BuildWorld(engine::Transform*) {
 void BuildBar() {
     GameObject& bar = GameObject::Create("UnderBox");
     bar.GetTransform().SetPosition(kBarPosition);
+    // Turned half round: the slot offsets run along -x, so slot 0 is on the player's left and the bar's x for
+    // each slot count centres the row.
+    bar.GetTransform().SetRotation(engine::Quaternion::Euler({0, 180, 0}));
     auto& controller = bar.AddComponent<UnderBoxController>();
     MeshObject("BarTray", engine::PrimitiveType::Box, Color{0.55f, 0.42f, 0.68f}, {-0.12f, -0.12f, 0},
                {6.3f, 0.16f, 1.15f}, &bar.GetTransform())
         .GetComponent<engine::MeshRenderer>()
         ->SetCastShadows(false);
-    std::shared_ptr<engine::Sprite> square = engine::Sprite::Create(engine::Texture::White(), "slot");
+    // One world unit square from the plain white texture, tinted per slot.
+    std::shared_ptr<engine::Texture> white = engine::Texture::White();
+    const float side = static_cast<float>(white->GetWidth());
+    std::shared_ptr<engine::Sprite> square = engine::Sprite::Create(
+        white, {0, 0, side, static_cast<float>(white->GetHeight())}, {0.5f, 0.5f}, side, "slot");
     for (int i = 0; i < 7; ++i) {
         GameObject& slot = GameObject::Create("PlaneBox " + std::to_string(i), &bar.GetTransform());
         slot.GetTransform().SetLocalPosition({controller.start_pos_x + controller.distance_x * i, 0, 0});
