@@ -1,0 +1,284 @@
+#include "engine/ui/UiRenderPass.h"
+
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+const char* const VertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+// Mode 0: an image; uEncode turns a GPU-decoded (linear) sRGB texture back to the gamma values UI art is
+// blended in. Mode 1: a distance field in red, 0.5 at the glyph's edge; the outline widens the shape by
+// uOutlineWidth of the field's reach and the face is drawn over it.
+const char* const FragmentSource = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform int uEncode;
+uniform vec4 uOutlineColor;
+uniform float uOutlineWidth;
+uniform float uSoftness;
+uniform vec4 uFaceColor;
+out vec4 fragColor;
+void main() {
+    if (uMode == 0) {
+        vec4 tex = texture(uTex, vUv);
+        if (uEncode == 1) tex.rgb = pow(tex.rgb, vec3(1.0 / 2.2));
+        fragColor = tex * vColor;
+        return;
+    }
+    float d = texture(uTex, vUv).r;
+    float w = max(fwidth(d) * 0.75, 0.001) + uSoftness * 0.5;
+    vec4 face = vColor * uFaceColor;
+    float faceCover = smoothstep(0.5 - w, 0.5 + w, d);
+    if (uOutlineWidth <= 0.0) {
+        fragColor = vec4(face.rgb, face.a * faceCover);
+        return;
+    }
+    float edge = 0.5 - uOutlineWidth * 0.5;
+    float outlineCover = smoothstep(edge - w, edge + w, d);
+    vec4 outline = vec4(uOutlineColor.rgb, uOutlineColor.a * vColor.a);
+    vec4 c = mix(outline, face, faceCover);
+    fragColor = vec4(c.rgb, c.a * outlineCover);
+}
+)";
+
+GLuint Compile(GLenum type, const char* source) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Format("UiRenderPass: shader does not compile: {}", log);
+    }
+    return s;
+}
+
+struct OwnTexture {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    GLuint name = 0;
+};
+
+}  // namespace
+
+struct UiRenderPass::State {
+    bool ready = false;
+    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    GLsizeiptr capacity = 0;
+    GLint viewProj = -1, tex = -1, mode = -1, encode = -1, outlineColor = -1, outlineWidth = -1,
+          softness = -1, faceColor = -1;
+    std::unordered_map<std::uint64_t, OwnTexture> own;
+
+    void Init() {
+        if (ready) return;
+        ready = true;
+        GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource), fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        viewProj = glGetUniformLocation(program, "uViewProj");
+        tex = glGetUniformLocation(program, "uTex");
+        mode = glGetUniformLocation(program, "uMode");
+        encode = glGetUniformLocation(program, "uEncode");
+        outlineColor = glGetUniformLocation(program, "uOutlineColor");
+        outlineWidth = glGetUniformLocation(program, "uOutlineWidth");
+        softness = glGetUniformLocation(program, "uSoftness");
+        faceColor = glGetUniformLocation(program, "uFaceColor");
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        const GLsizei stride = sizeof(UiVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        glBindVertexArray(0);
+        const std::uint8_t px[4] = {255, 255, 255, 255};
+        glGenTextures(1, &white);
+        glBindTexture(GL_TEXTURE_2D, white);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+
+    // Uploads into this pass's own cache, for drawing without a renderer.
+    GLuint Own(const std::shared_ptr<Texture>& t) {
+        if (!t || t->IsRenderTexture()) return white;  // a render texture lives in a renderer's cache only
+        OwnTexture& o = own[t->GetId()];
+        if (o.name && o.version == t->GetVersion()) return o.name;
+        if (!o.name) glGenTextures(1, &o.name);
+        o.owner = t;
+        o.version = t->GetVersion();
+        glBindTexture(GL_TEXTURE_2D, o.name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        const bool mips = t->GetFilter() == TextureFilter::Trilinear;
+        glTexImage2D(GL_TEXTURE_2D, 0, t->IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->GetWidth(),
+                     t->GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->GetPixels().data());
+        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint mag = t->GetFilter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+        const GLint wrap = t->GetWrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return o.name;
+    }
+};
+
+UiRenderPass::UiRenderPass() : state(std::make_unique<State>()) {}
+
+UiRenderPass::~UiRenderPass() {
+    State& s = *state;
+    if (!s.ready) return;
+    for (auto& [id, t] : s.own) glDeleteTextures(1, &t.name);
+    glDeleteTextures(1, &s.white);
+    glDeleteBuffers(1, &s.vbo);
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteProgram(s.program);
+}
+
+void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const TextureName& textureName) {
+    State& s = *state;
+    if (list.vertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    const auto bytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex));
+    if (bytes > s.capacity) s.capacity = std::max<GLsizeiptr>(bytes, s.capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, s.capacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.vertices.data());
+    const Matrix4x4 vp = list.overlay ? Matrix4x4::Ortho(0, static_cast<float>(width), 0,
+                                                         static_cast<float>(height), -100000, 100000)
+                                      : list.viewProjection;
+    glUniformMatrix4fv(s.viewProj, 1, GL_FALSE, vp.m.data());
+    for (const UiDrawBatch& b : list.batches) {
+        if (b.clipped) {
+            if (b.clip.width <= 0 || b.clip.height <= 0) continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(b.clip.x), static_cast<GLint>(b.clip.y),
+                      static_cast<GLsizei>(b.clip.width + 0.5f), static_cast<GLsizei>(b.clip.height + 0.5f));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        const GLuint name = !b.texture ? s.white : (textureName ? textureName(b.texture) : s.Own(b.texture));
+        glBindTexture(GL_TEXTURE_2D, name);
+        const bool sdf = b.material == UiMaterial::SdfText;
+        glUniform1i(s.mode, sdf ? 1 : 0);
+        glUniform1i(s.encode, b.texture && b.texture->IsSrgb() && !b.texture->IsRenderTexture() ? 1 : 0);
+        if (sdf) {
+            glUniform4f(s.outlineColor, b.sdf.outlineColor.r, b.sdf.outlineColor.g, b.sdf.outlineColor.b,
+                        b.sdf.outlineColor.a);
+            glUniform1f(s.outlineWidth, b.sdf.outlineWidth);
+            glUniform1f(s.softness, b.sdf.softness);
+            glUniform4f(s.faceColor, b.sdf.faceColor.r, b.sdf.faceColor.g, b.sdf.faceColor.b,
+                        b.sdf.faceColor.a);
+        }
+        glDrawArrays(GL_TRIANGLES, b.firstVertex, b.vertexCount);
+        ++drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const TextureName& textureName) {
+    State& s = *state;
+    s.Init();
+    drawCalls = 0;
+    glViewport(0, 0, width, height);
+    glUseProgram(s.program);
+    glUniform1i(s.tex, 0);
+    glBindVertexArray(s.vao);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // World texts stand in the scene: what is in front of them hides them.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawList(ui.GetWorldTextList(), width, height, textureName);
+    glDisable(GL_DEPTH_TEST);
+    for (const UiDrawList* list : ui.GetDrawLists()) DrawList(*list, width, height, textureName);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+std::optional<Image> UiRenderPass::DrawToImage(const UiSystem& ui, int width, int height,
+                                               const Color& background) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    GLuint fbo = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    std::optional<Image> out;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        glViewport(0, 0, width, height);
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Draw(ui, width, height);
+        Image img;
+        img.width = width;
+        img.height = height;
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+        img.rgba.resize(rows.size());
+        const std::size_t stride = static_cast<std::size_t>(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(img.rgba.data() + static_cast<std::size_t>(y) * stride,
+                        rows.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+        out = std::move(img);
+    } else {
+        Log::Format("UiRenderPass: a {}x{} offscreen target is incomplete", width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteRenderbuffers(1, &color);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteFramebuffers(1, &fbo);
+    return out;
+}
+
+}  // namespace engine
