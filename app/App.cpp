@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
+#include "engine/ui/SpriteAssets.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
@@ -64,6 +65,7 @@ App::App(const AppOptions& opts) : options(opts) {
     audio = engine::AudioDevice::Create(options.headless);
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
+    engine::SpriteAssets::RegisterLoaders();
     platform::ServiceSettings serviceSettings;
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
         options.dataDir, options.assetsDir, *clock, adPresenter, modalPresenter, &serviceSettings));

@@ -65,7 +65,8 @@ void ParticleSystem::Awake() {
 
 void ParticleSystem::OnEnable() {
     Systems().Add(this, slot);
-    if (playOnAwake) Play(false);
+    // Decided at the first update, so code that adds the system and then turns playOnAwake off is obeyed.
+    autoPlayPending = true;
 }
 
 void ParticleSystem::OnDisable() {
@@ -73,10 +74,15 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    if (autoPlayPending) {
+        autoPlayPending = false;
+        if (playOnAwake) Play(false);
+    }
     Simulate(Time::DeltaTime());
 }
 
 void ParticleSystem::Play(bool withChildren) {
+    autoPlayPending = false;
     if (!playing || stopped) {
         playing = true;
         stopped = false;
@@ -90,6 +96,7 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleStopBehavior behavior) {
+    autoPlayPending = false;
     if (playing) stopped = true;
     if (behavior == ParticleStopBehavior::StopEmittingAndClear) {
         particles.clear();

@@ -124,3 +124,18 @@ TEST_F(ParticleSystemTest, LocalParticlesMoveWithTheObjectAndWorldParticlesStayB
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(ParticleSystemTest, PlayOnAwakeIsReadAtTheFirstUpdateSoBuildersCanTurnItOff) {
+    auto& quiet = GameObject::Create("Quiet").AddComponent<ParticleSystem>();
+    quiet.playOnAwake = false;  // set after the add, as builders do
+    auto& loud = GameObject::Create("Loud").AddComponent<ParticleSystem>();
+    Step(2);
+    EXPECT_FALSE(quiet.IsPlaying());
+    EXPECT_TRUE(loud.IsPlaying());
+}
+
+}  // namespace
+}  // namespace engine
