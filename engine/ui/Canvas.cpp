@@ -57,7 +57,7 @@ void Canvas::ForceUpdateCanvases() {
 
 void Canvas::Awake() {
     creationIndex = nextCreationIndex++;
-    if (!GetComponent<RectTransform>()) GetGameObject().AddComponent<RectTransform>();
+    if (!RectTransform::Of(GetGameObject())) GetGameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
@@ -133,7 +133,7 @@ CanvasSortKey Canvas::GetSortKey() {
 }
 
 void Canvas::PlaceRoot() {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(GetGameObject());
     if (!rt) return;
     Camera* cam = GetEventCamera();
     const float w = static_cast<float>(cam ? cam->GetPixelWidth() : Screen::Width());

@@ -21,7 +21,7 @@ void ContentSizeFitter::OnDisable() {
 }
 
 void ContentSizeFitter::Apply() {
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(GetGameObject());
     if (!rt) return;
     const FitMode modes[2] = {horizontal, vertical};
     for (int axis = 0; axis < 2; ++axis) {

@@ -23,7 +23,7 @@ void Graphic::SetTint(const Color& value) {
 }
 
 RectTransform& Graphic::GetRectTransform() const {
-    if (auto* rt = GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = RectTransform::Of(GetGameObject())) return *rt;
     return GetGameObject().AddComponent<RectTransform>();
 }
 

@@ -25,14 +25,14 @@ void LayoutGroup::OnDisable() {
 }
 
 RectTransform& LayoutGroup::GetRect() const {
-    if (auto* rt = GetComponent<RectTransform>()) return *rt;
+    if (auto* rt = RectTransform::Of(GetGameObject())) return *rt;
     return GetGameObject().AddComponent<RectTransform>();
 }
 
 void LayoutGroup::GatherChildren() {
     children.clear();
     for (const auto& child : GetGameObject().Children()) {
-        auto* rt = child->GetComponent<RectTransform>();
+        auto* rt = RectTransform::Of(*child);
         if (rt && !LayoutUtility::IsIgnored(*rt)) children.push_back(rt);
     }
 }

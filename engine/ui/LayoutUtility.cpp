@@ -12,17 +12,16 @@ namespace engine {
 
 namespace {
 const LayoutElement* ElementOf(const RectTransform& rect) {
-    const auto* e = rect.GetComponent<LayoutElement>();
+    const auto* e = rect.GetParts().layoutElement.Get();
     return e && e->IsEnabled() ? e : nullptr;
 }
 const LayoutGroup* GroupOf(const RectTransform& rect) {
-    const auto* g = rect.GetComponent<LayoutGroup>();
+    const auto* g = rect.GetParts().layoutGroup.Get();
     return g && g->IsEnabled() ? g : nullptr;
 }
 Vector2 NaturalSize(const RectTransform& rect) {
-    for (const auto& c : rect.GetGameObject().Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsEnabled()) return g->GetPreferredSize();
-    return {0, 0};
+    Graphic* g = rect.GetParts().graphic.Get();
+    return g && g->IsEnabled() ? g->GetPreferredSize() : Vector2{0, 0};
 }
 float Axis(Vector2 v, int axis) {
     return axis == 0 ? v.x : v.y;

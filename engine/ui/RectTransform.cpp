@@ -1,7 +1,16 @@
 #include "engine/ui/RectTransform.h"
 
+#include <typeinfo>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine {
 
@@ -13,9 +22,39 @@ RectTransform::RectTransform(const RectTransform& other)
       sizeDelta(other.sizeDelta) {}
 // A clone re-reads its parent's rectangle on first use: its parent is another object.
 
+RectTransform* RectTransform::Of(const GameObject& object) {
+    // Almost always the component right after the Transform; RectTransform is final, so a typeid match is
+    // exact and, for the same type, a pointer comparison.
+    for (const auto& c : object.Components())
+        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+const UiParts& RectTransform::GetParts() const {
+    const auto& components = GetGameObject().Components();
+    const ObjectId last = components.empty() ? ObjectId{} : components.back()->GetInstanceId();
+    if (components.size() == partsCount && last == partsLast) return parts;
+    partsCount = components.size();
+    partsLast = last;
+    parts = {};
+    for (const auto& up : components) {
+        Component* c = up.get();
+        if (!parts.graphic)
+            if (auto* g = dynamic_cast<Graphic*>(c)) parts.graphic = g;
+        if (auto* x = dynamic_cast<Canvas*>(c)) parts.canvas = x;
+        if (auto* x = dynamic_cast<CanvasGroup*>(c)) parts.group = x;
+        if (auto* x = dynamic_cast<Mask*>(c)) parts.mask = x;
+        if (auto* x = dynamic_cast<RectMask2D*>(c)) parts.rectMask = x;
+        if (auto* x = dynamic_cast<LayoutElement*>(c)) parts.layoutElement = x;
+        if (!parts.layoutGroup)
+            if (auto* x = dynamic_cast<LayoutGroup*>(c)) parts.layoutGroup = x;
+    }
+    return parts;
+}
+
 RectTransform* RectTransform::GetParentRect() const {
     const GameObject* p = GetGameObject().GetParent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? Of(*p) : nullptr;
 }
 
 void RectTransform::SyncParent() const {
@@ -23,7 +62,7 @@ void RectTransform::SyncParent() const {
     if (parentKnown && p == parentObject) return;
     parentObject = p;
     parentKnown = true;
-    const RectTransform* pr = p ? p->GetComponent<RectTransform>() : nullptr;
+    const RectTransform* pr = p ? Of(*p) : nullptr;
     parentRect = pr ? pr->GetRect() : Rect{};
 }
 
@@ -173,7 +212,7 @@ void RectTransform::OnParentRectChanged(const Rect& newParentRect) {
 void RectTransform::PropagateToChildren() {
     Rect mine = GetRect();
     for (const auto& child : GetGameObject().Children())
-        if (auto* rt = child->GetComponent<RectTransform>()) {
+        if (auto* rt = Of(*child)) {
             rt->SyncParent();
             rt->OnParentRectChanged(mine);
         }

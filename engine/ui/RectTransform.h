@@ -17,8 +17,32 @@
 
 namespace engine {
 
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class Mask;
+class RectMask2D;
+
+// The UI components of one object, looked up once and again only when its component list changes: the
+// canvas update and the raycasts read them for every element every frame, and a type search per read cost
+// more than everything else together.
+struct UiParts {
+    Ref<Graphic> graphic;
+    Ref<Canvas> canvas;
+    Ref<CanvasGroup> group;
+    Ref<Mask> mask;
+    Ref<RectMask2D> rectMask;
+    Ref<LayoutElement> layoutElement;
+    Ref<LayoutGroup> layoutGroup;
+};
+
 class RectTransform final : public Component {
   public:
+    // The object's RectTransform, or null. Cheaper than GetComponent: no type search.
+    static RectTransform* Of(const GameObject& object);
+
     RectTransform() = default;
     RectTransform(const RectTransform& other);
 
@@ -65,6 +89,9 @@ class RectTransform final : public Component {
     // each frame, call it when reading a freshly re-parented element in the same frame.
     void SyncParent() const;
 
+    // The object's UI components (see UiParts). O(1) unless the component list changed.
+    const UiParts& GetParts() const;
+
   private:
     // Anchor reference point in parent space for a given parent rectangle.
     Vector2 AnchorReference(const Rect& parentRect) const;
@@ -84,6 +111,9 @@ class RectTransform final : public Component {
     mutable const GameObject* parentObject = nullptr;
     mutable bool parentKnown = false;
     std::uint64_t rectVersion = 1;
+    mutable UiParts parts;
+    mutable std::size_t partsCount = 0;  // component count and last component when parts were read
+    mutable ObjectId partsLast;
 };
 
 }  // namespace engine

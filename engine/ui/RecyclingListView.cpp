@@ -86,7 +86,7 @@ void RecyclingListView::GetVisibleRange(int& first, int& last) const {
 }
 
 void RecyclingListView::Place(GameObject& view, int index) const {
-    auto* rt = view.GetComponent<RectTransform>();
+    auto* rt = RectTransform::Of(view);
     if (!rt) rt = &view.AddComponent<RectTransform>();
     const int line = index / cellsPerLine, cell = index % cellsPerLine;
     rt->SetAnchors({0, 1}, {0, 1});

@@ -56,7 +56,7 @@ void ScrollRect::RemapReferences(const CloneMap& map) {
 
 RectTransform* ScrollRect::GetViewport() const {
     if (RectTransform* v = viewport.Get()) return v;
-    return GetComponent<RectTransform>();
+    return RectTransform::Of(GetGameObject());
 }
 
 void ScrollRect::UpdateBounds() const {

@@ -49,7 +49,11 @@ void Fan(UiMesh& mesh, const Rect& r, Vector2 c, float startDeg, float sweepDeg,
         if (along > 1e-3f && along < std::fabs(sweepDeg) - 1e-3f) steps[n++] = along;
     }
     steps[n++] = std::fabs(sweepDeg);
-    std::sort(steps.begin(), steps.begin() + n);
+    // At most six steps: an insertion sort (std::sort trips a false array-bounds warning here).
+    for (int i = 1; i < n; ++i)
+        for (int j = i; j > 0 && steps[static_cast<std::size_t>(j)] < steps[static_cast<std::size_t>(j - 1)];
+             --j)
+            std::swap(steps[static_cast<std::size_t>(j)], steps[static_cast<std::size_t>(j - 1)]);
     const float dir = sweepDeg > 0 ? 1.0f : -1.0f;
     UiVertex center{{c.x, c.y, 0}, UvAt(r, c, uvMin, uvMax), color};
     Vector2 prev = ExitPoint(r, c, (startDeg + dir * steps[0]) * Mathf::Deg2Rad);

@@ -43,7 +43,7 @@ void ApplyGroup(const CanvasGroup& g, Inherited& s) {
 }
 
 void ApplyClip(const GameObject& g, const Camera* camera, Inherited& s) {
-    const auto* rt = g.GetComponent<RectTransform>();
+    const auto* rt = RectTransform::Of(g);
     if (!rt) return;
     Rect r = RectTransformUtility::GetScreenRect(*rt, camera);
     s.clip = s.clipped ? Rect::Intersect(s.clip, r) : r;
@@ -65,38 +65,36 @@ void ApplyAbove(const GameObject* g, const Camera* camera, Inherited& s) {
 void Visit(const GameObject& g, bool isRoot, Inherited s, const Camera* camera,
            std::vector<CanvasElement>& out) {
     if (!g.IsActiveInHierarchy()) return;
+    const RectTransform* rt = RectTransform::Of(g);
     bool clips = false;
     bool hideGraphic = false;
-    // One pass over the components: this runs for every UI object every frame.
-    for (const auto& up : g.Components()) {
-        Component* c = up.get();
-        if (!c->IsEnabled()) continue;
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+    Graphic* graphic = nullptr;
+    if (rt) {
+        // This runs for every UI object every frame: the cached parts, no type search.
+        const UiParts& p = rt->GetParts();
+        if (Canvas* canvas = p.canvas.Get(); canvas && canvas->IsEnabled()) {
             if (!isRoot && canvas->GetOverrideSorting()) return;  // draws in its own list
             s.canvas = canvas;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
-            ApplyGroup(*group, s);
-        } else if (auto* mask = dynamic_cast<Mask*>(c)) {
+        }
+        if (CanvasGroup* group = p.group.Get(); group && group->IsEnabled()) ApplyGroup(*group, s);
+        if (Mask* mask = p.mask.Get(); mask && mask->IsEnabled()) {
             clips = true;
             hideGraphic = !mask->GetShowMaskGraphic();
-        } else if (dynamic_cast<RectMask2D*>(c)) {
-            clips = true;
         }
+        if (RectMask2D* m = p.rectMask.Get(); m && m->IsEnabled()) clips = true;
+        if (Graphic* gr = p.graphic.Get(); gr && gr->IsEnabled()) graphic = gr;
     }
-    for (const auto& up : g.Components()) {
-        if (!up->IsEnabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(up.get())) {
-            CanvasElement e;
-            e.graphic = graphic;
-            e.canvas = s.canvas;
-            e.visible = !hideGraphic;
-            e.alpha = s.alpha;
-            e.interactable = s.interactable;
-            e.blocksRaycasts = s.blocksRaycasts;
-            e.clipped = s.clipped;
-            e.clip = s.clip;
-            out.push_back(e);
-        }
+    if (graphic) {
+        CanvasElement e;
+        e.graphic = graphic;
+        e.canvas = s.canvas;
+        e.visible = !hideGraphic;
+        e.alpha = s.alpha;
+        e.interactable = s.interactable;
+        e.blocksRaycasts = s.blocksRaycasts;
+        e.clipped = s.clipped;
+        e.clip = s.clip;
+        out.push_back(e);
     }
     if (clips) ApplyClip(g, camera, s);
     for (const auto& child : g.Children()) Visit(*child, false, s, camera, out);
