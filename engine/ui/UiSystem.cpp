@@ -264,7 +264,9 @@ void UiSystem::RaycastAll(Vector2 screenPoint, std::vector<RaycastResult>& out) 
         }
         rc->Raycast(screenPoint, *elements, out);
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
+    // The key (its creation index included) and the drawing position order every pair of hits, so a plain
+    // sort is stable enough, and unlike stable_sort it needs no buffer every frame.
+    std::sort(out.begin(), out.end(), [](const RaycastResult& a, const RaycastResult& b) {
         if (a.sortKey < b.sortKey || b.sortKey < a.sortKey) return b.sortKey < a.sortKey;
         return a.depth > b.depth;
     });
