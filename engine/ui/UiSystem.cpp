@@ -83,6 +83,11 @@ void Visit(const GameObject& g, bool isRoot, Inherited s, const Camera* camera,
         }
         if (RectMask2D* m = p.rectMask.Get(); m && m->IsEnabled()) clips = true;
         if (Graphic* gr = p.graphic.Get(); gr && gr->IsEnabled()) graphic = gr;
+    } else {
+        // A plain object inside the UI; a graphic on it gets the RectTransform it should have had.
+        for (const auto& up : g.Components())
+            if (auto* gr = dynamic_cast<Graphic*>(up.get()); gr && gr->IsEnabled()) graphic = gr;
+        if (graphic) graphic->GetRectTransform();
     }
     if (graphic) {
         CanvasElement e;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/InputField.h"
@@ -143,6 +144,25 @@ TEST_F(EventSystemTest, TopmostReceiverFollowsSortingLayersOrdersAndNestedOverri
 
     Tap(centre);
     EXPECT_EQ(calls, (Calls{"lifted.enter", "lifted.down", "lifted.up", "lifted.click"}));
+}
+
+TEST_F(EventSystemTest, OverlayCanvasesAreAboveCameraCanvasesWhateverTheirLayers) {
+    MakeEventSystem();
+    GameObject& camObject = GameObject::Create("Main Camera");
+    auto& cam = camObject.AddComponent<Camera>();
+    Canvas& world = MakeCanvas("CameraCanvas", "Vfx", 50);
+    world.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    world.SetWorldCamera(&cam);
+    world.SetPlaneDistance(10);
+    Canvas& overlay = MakeCanvas("Overlay", "Default", 0);
+    Target("inWorld", world);
+    Target("onTop", overlay);
+    Frames();
+    EXPECT_EQ(HitNames(centre), (Calls{"onTop", "inWorld"}));
+    // Without its camera a camera canvas is an overlay, and then its layer counts.
+    world.SetWorldCamera(nullptr);
+    Frames();
+    EXPECT_EQ(HitNames(centre), (Calls{"inWorld", "onTop"}));
 }
 
 TEST_F(EventSystemTest, WithinOneCanvasTheLaterSiblingIsOnTopAndRaycastAllCountsEveryHit) {
