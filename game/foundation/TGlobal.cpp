@@ -2,12 +2,25 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/l10n/Localization.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Transform.h"
+#include "engine/task/Awaitables.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/WorldText.h"
 #include "game/foundation/Configs.h"
 
 namespace {
@@ -107,6 +120,127 @@ std::int64_t TGlobal::GetUnixTime() {
     if (engine::FrameLoop* loop = engine::FrameLoop::Current()) return loop->GetClock().LocalEpochSeconds();
     return engine::RealClock().LocalEpochSeconds();
 }
+
+// --- animations of UI values ----------------------------------------------------------------------------
+
+engine::Task<void> TGlobal::RunNumberCount(engine::Text& text, int target, int start, float duration) {
+    engine::Task<void> count = RunTextCount(text, target, start, duration, {});
+    co_await count;
+}
+
+engine::Task<void> TGlobal::RunTextCount(engine::Text& text, int target, int start, float duration,
+                                         std::string tailText) {
+    engine::Ref<engine::Text> label(text);
+    if (start >= target) {
+        text.SetText(std::to_string(target) + tailText);
+        co_return;
+    }
+    float timer = 0;
+    while (timer < duration) {
+        const double t = std::clamp(static_cast<double>(timer) / duration, 0.0, 1.0);
+        const int value = static_cast<int>(start + (static_cast<double>(target) - start) * t);
+        label->SetText(std::to_string(value) + tailText);
+        co_await engine::NextFrame();
+        if (!label) co_return;
+        timer += engine::Time::DeltaTime();
+    }
+    label->SetText(std::to_string(target) + tailText);
+}
+
+engine::Task<void> TGlobal::MoveRectTransformCurved(engine::RectTransform& rect, engine::Vector3 pointA,
+                                                    engine::Vector3 pointB, engine::Vector3 direction,
+                                                    float duration, float curveHeight) {
+    const engine::Vector3 middle = (pointA + pointB) * 0.5f + direction * curveHeight;
+    engine::Tween move = engine::Tweens::Path(rect.GetTransform(), {pointA, middle, pointB}, duration);
+    move.SetEase(engine::Ease::OutQuad);
+    engine::Task<> moved = move.AwaitCompletion();
+    co_await moved;
+}
+
+namespace {
+
+// The normalised scroll position that brings target into view; an axis whose content is exactly as large
+// as the view has no such position and keeps `current`.
+engine::Vector2 GetNormalizedPosition(const engine::ScrollRect& scroll, const engine::RectTransform& content,
+                                      const engine::RectTransform& target, engine::Vector2 padding,
+                                      engine::Vector2 current) {
+    const engine::Transform& view = scroll.GetTransform();
+    const engine::Vector3 c = view.InverseTransformPoint(content.GetTransform().GetPosition());
+    const engine::Vector3 p = view.InverseTransformPoint(target.GetTransform().GetPosition());
+    const engine::Vector2 contentSize = content.GetSize();
+    const auto* viewRect = scroll.GetComponent<engine::RectTransform>();
+    const engine::Vector2 viewSize = viewRect ? viewRect->GetSize() : engine::Vector2{};
+    const float w = contentSize.x - viewSize.x;
+    const float h = contentSize.y - viewSize.y;
+    engine::Vector2 out = current;
+    if (w != 0) out.x = std::clamp(1 - ((c.x - p.x) + padding.x) / w, 0.0f, 1.0f);
+    if (h != 0) out.y = std::clamp(1 - ((c.y - p.y) - padding.y) / h, 0.0f, 1.0f);
+    return out;
+}
+
+}  // namespace
+
+engine::Task<void> TGlobal::ScrollToRectTransform(engine::ScrollRect& scroll, engine::RectTransform& target,
+                                                  float duration, engine::Vector2 padding,
+                                                  engine::CancellationToken token) {
+    engine::Ref<engine::ScrollRect> view(scroll);
+    engine::Ref<engine::RectTransform> child(target);
+    if (engine::UiSystem* ui = engine::UiSystem::Current()) ui->UpdateCanvases();
+    engine::RectTransform* content = scroll.GetContent();
+    if (!content) {
+        engine::Log::Write("ScrollToRectTransform: " + scroll.GetName() + " has no content to scroll");
+        co_return;
+    }
+    const engine::Vector2 start = scroll.GetNormalizedPosition();
+    const engine::Vector2 end = GetNormalizedPosition(scroll, *content, target, padding, start);
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += engine::Time::DeltaTime();
+        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        view->SetNormalizedPosition(start + (end - start) * t);
+        co_await engine::NextFrame(token);
+        if (!view || !child) co_return;
+    }
+    view->SetNormalizedPosition(end);
+}
+
+// --- pointer over the UI ---------------------------------------------------------------------------------
+
+bool TGlobal::IsPointerOverUIObject() {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    return !events || events->IsPointerOverGameObject();
+}
+
+bool TGlobal::IsPointerOverUIObject(engine::Vector2 screenPosition) {
+    engine::EventSystem* events = engine::EventSystem::Current();
+    if (!events) return true;
+    // Main thread only, so one scratch list serves every call without allocating each time.
+    static std::vector<engine::RaycastResult> hits;
+    hits.clear();
+    events->RaycastAll(screenPosition, hits);
+    const bool over = hits.size() > 1;
+    hits.clear();
+    return over;
+}
+
+// --- reward count texts ----------------------------------------------------------------------------------
+
+void TGlobal::TextToReward(engine::Text& text, RewardType type, int count, std::string_view contact) {
+    text.SetText(type == RewardType::InfinityLifeTime ? ConvertSecondsToReadableTime(count)
+                                                      : "x" + std::to_string(count));
+    if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
+}
+
+void TGlobal::TextToReward(engine::WorldText& text, RewardType type, int count, std::string_view contact) {
+    const int value = static_cast<int>(type);
+    if (type == RewardType::InfinityLifeTime)
+        text.SetText(ConvertSecondsToReadableTime(count));
+    else if (value >= 1 && value <= 10 && type != RewardType::Item)
+        text.SetText("x" + std::to_string(count));
+    if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
+}
+
+// --- game helpers ----------------------------------------------------------------------------------------
 
 int TGlobal::GetNextMultipleOfThree(int number) {
     if (number == 0) return 9;

@@ -1,7 +1,8 @@
 #pragma once
 // Stateless helpers every subsystem calls: localised lookup, the time and count texts of the HUD and the
-// shops, epoch seconds, goal rounding, the id of one play, the opponent names, enumeration parsing and
-// shuffling. No state; main thread only.
+// shops, epoch seconds, count-ups of UI numbers, a curved UI move, scrolling a list to a child, pointer
+// tests over the UI, reward count texts, goal rounding, the id of one play, the opponent names,
+// enumeration parsing and shuffling. No state; main thread only.
 #include <cctype>
 #include <cstdint>
 #include <stdexcept>
@@ -11,8 +12,20 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/task/CancellationToken.h"
+#include "engine/task/Task.h"
 #include "game/foundation/DateTime.h"
 #include "game/foundation/EnumNames.h"
+#include "game/foundation/RewardType.h"
+
+namespace engine {
+class RectTransform;
+class ScrollRect;
+class Text;
+class WorldText;
+}  // namespace engine
 
 class TGlobal {
   public:
@@ -40,6 +53,43 @@ class TGlobal {
     static DateTime ConvertUnixToDateTime(std::int64_t seconds) {
         return DateTime::FromEpochSeconds(seconds);
     }
+
+    // --- animations of UI values; resume on the frame loop and take no token
+    // Writes start, then start + (target - start) * elapsed / duration truncated, once a frame, and ends on
+    // target exactly. start >= target (or a duration of 0) writes target at once, without waiting a frame.
+    // A text destroyed meanwhile ends the count silently.
+    static engine::Task<void> RunNumberCount(engine::Text& text, int target, int start, float duration);
+    // The same count with tailText after every value written ("12/40").
+    static engine::Task<void> RunTextCount(engine::Text& text, int target, int start, float duration,
+                                           std::string tailText);
+    // Tweens the element's world position along a Catmull-Rom path through A, the midpoint of A and B
+    // shifted by direction * curveHeight, and B, at even speed with an OutQuad ease. Ends with the tween,
+    // also when it is killed elsewhere.
+    static engine::Task<void> MoveRectTransformCurved(engine::RectTransform& rect, engine::Vector3 pointA,
+                                                      engine::Vector3 pointB, engine::Vector3 direction,
+                                                      float duration, float curveHeight);
+    // Scrolls the view linearly, once a frame, to the normalised position that brings target into view
+    // (padding in the view's units), and ends there. Pass the disable token of the component that runs it,
+    // so it stops with that component; it also stops when the view or the target is destroyed. An axis
+    // along which the content is exactly as large as the view keeps its position.
+    static engine::Task<void> ScrollToRectTransform(engine::ScrollRect& scroll, engine::RectTransform& target,
+                                                    float duration, engine::Vector2 padding,
+                                                    engine::CancellationToken token = {});
+
+    // --- pointer over the UI: taps on 3D objects under a UI element are ignored with these
+    // True when any UI element is under the pointer, and when there is no UI event system at all (taps are
+    // ignored until one exists).
+    static bool IsPointerOverUIObject();
+    // True only when more than one UI element is under the screen position (pixels, bottom-left origin);
+    // true as well without an event system.
+    static bool IsPointerOverUIObject(engine::Vector2 screenPosition);
+
+    // --- reward count texts; contact "s" overwrites the result with the readable time of count
+    // Limitless lives (InfinityLifeTime) show the readable time of count, every other type "x" + count.
+    static void TextToReward(engine::Text& text, RewardType type, int count, std::string_view contact);
+    // Types 1 to 10 show "x" + count, except Item, which keeps the text, and InfinityLifeTime, which shows
+    // the readable time; None, X2_Crown and unknown values keep the text.
+    static void TextToReward(engine::WorldText& text, RewardType type, int count, std::string_view contact);
 
     // --- game helpers
     // Goal and trash counts: 0 -> 9, else up to the next multiple of three.
