@@ -1,0 +1,98 @@
+#include "platform/ui/RoundedSprites.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/Texture.h"
+
+namespace platform {
+
+namespace {
+
+// Signed distance from a pixel centre to a rounded rectangle filling size x size pixels less inset on each
+// side; negative inside.
+float RoundedDistance(float px, float py, float size, float inset, float radius) {
+    const float half = size * 0.5f - inset;
+    const float qx = std::abs(px - size * 0.5f) - (half - radius);
+    const float qy = std::abs(py - size * 0.5f) - (half - radius);
+    const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// White everywhere, so bilinear filtering at the edge never darkens; the shape lives in the alpha.
+template <typename Coverage>
+std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage coverage) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+            rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] =
+                static_cast<std::uint8_t>(a * 255 + 0.5f);
+        }
+    auto texture = std::make_shared<engine::Texture>(size, size, std::move(rgba));
+    texture->SetFilter(engine::TextureFilter::Bilinear);
+    return engine::Sprite::Create(std::move(texture), name);
+}
+
+using Key = std::tuple<int, int, int>;  // kind, size parameters
+
+std::map<Key, std::shared_ptr<engine::Sprite>>& Cache() {
+    static std::map<Key, std::shared_ptr<engine::Sprite>> cache;
+    return cache;
+}
+
+template <typename Build>
+std::shared_ptr<engine::Sprite> Cached(Key key, Build build) {
+    auto& cache = Cache();
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    return cache.emplace(key, build()).first->second;
+}
+
+}  // namespace
+
+SlicedSprite RoundedSprites::Panel(int radius) {
+    radius = std::max(radius, 1);
+    // Two pixels of flat middle are what the slices stretch.
+    const int size = radius * 2 + 2;
+    auto sprite = Cached({0, radius, 0}, [&] {
+        return Make(size, "RoundedPanel", [&](float x, float y) {
+            return 0.5f - RoundedDistance(x, y, static_cast<float>(size), 0, static_cast<float>(radius));
+        });
+    });
+    return {sprite, static_cast<float>(radius)};
+}
+
+SlicedSprite RoundedSprites::Shadow(int radius, int blur) {
+    radius = std::max(radius, 1);
+    blur = std::max(blur, 1);
+    const int size = (radius + blur) * 2 + 2;
+    auto sprite = Cached({1, radius, blur}, [&] {
+        return Make(size, "RoundedShadow", [&](float x, float y) {
+            const float d = RoundedDistance(x, y, static_cast<float>(size), static_cast<float>(blur),
+                                            static_cast<float>(radius));
+            // A Gaussian edge: erfc spreads the step over about blur pixels each way, as a blurred panel.
+            return 0.5f * static_cast<float>(std::erfc(d / (0.5 * blur)));
+        });
+    });
+    return {sprite, static_cast<float>(radius + blur)};
+}
+
+std::shared_ptr<engine::Sprite> RoundedSprites::Ring(int radius, int thickness) {
+    radius = std::max(radius, 2);
+    thickness = std::clamp(thickness, 1, radius);
+    const int size = radius * 2;
+    return Cached({2, radius, thickness}, [&] {
+        return Make(size, "Ring", [&](float x, float y) {
+            const float fromCentre = std::hypot(x - radius, y - radius);
+            const float half = thickness * 0.5f;
+            return 0.5f - (std::abs(fromCentre - (radius - half)) - half);
+        });
+    });
+}
+
+}  // namespace platform
