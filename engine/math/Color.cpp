@@ -15,13 +15,13 @@ int HexDigit(char c) {
 
 std::optional<Color> Color::ParseHtml(std::string_view text) {
     if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 3 && text.size() != 6 && text.size() != 8) return std::nullopt;
+    if (text.size() != 3 && text.size() != 4 && text.size() != 6 && text.size() != 8) return std::nullopt;
     for (char c : text)
         if (HexDigit(c) < 0) return std::nullopt;
     auto pair = [&](size_t i) { return (HexDigit(text[i]) * 16 + HexDigit(text[i + 1])) / 255.0f; };
-    if (text.size() == 3) {
+    if (text.size() <= 4) {
         auto single = [&](size_t i) { return HexDigit(text[i]) * 17 / 255.0f; };
-        return Color(single(0), single(1), single(2), 1.0f);
+        return Color(single(0), single(1), single(2), text.size() == 4 ? single(3) : 1.0f);
     }
     return Color(pair(0), pair(2), pair(4), text.size() == 8 ? pair(6) : 1.0f);
 }

@@ -29,7 +29,7 @@ struct Color {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
     }
 
-    // "#RGB", "#RRGGBB" or "#RRGGBBAA" (leading '#' optional); empty on anything else.
+    // "#RGB", "#RGBA", "#RRGGBB" or "#RRGGBBAA" (leading '#' optional); empty on anything else.
     static std::optional<Color> ParseHtml(std::string_view text);
 };
 

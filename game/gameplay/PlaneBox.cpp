@@ -33,13 +33,6 @@ Tween TweenAlpha(SpriteRenderer& sprite, float alpha, float duration) {
         alpha, duration);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 }  // namespace
 
 void PlaneBox::SetCenterPos() {
@@ -90,25 +83,10 @@ void PlaneBox::SetCorrectAnim(float delay) {
 }
 
 Color PlaneBox::HexToRGB(std::string_view hex) {
-    const std::string_view digits = hex.size() > 1 && hex[0] == '#' ? hex.substr(1) : std::string_view{};
-    int values[8];
-    bool valid = digits.size() == 3 || digits.size() == 4 || digits.size() == 6 || digits.size() == 8;
-    for (std::size_t i = 0; valid && i < digits.size(); ++i) {
-        values[i] = HexDigit(digits[i]);
-        valid = values[i] >= 0;
-    }
-    if (!valid) {
-        Log::Write("Invalid hex color format: " + std::string(hex));
-        return Color(1, 1, 1, 1);
-    }
-    float channel[4] = {1, 1, 1, 1};
-    const bool shortForm = digits.size() <= 4;
-    const std::size_t count = shortForm ? digits.size() : digits.size() / 2;
-    for (std::size_t c = 0; c < count; ++c) {
-        const int v = shortForm ? values[c] * 17 : values[2 * c] * 16 + values[2 * c + 1];
-        channel[c] = static_cast<float>(v) / 255.0f;
-    }
-    return Color(channel[0], channel[1], channel[2], channel[3]);
+    if (hex.size() > 1 && hex[0] == '#')
+        if (std::optional<Color> c = Color::ParseHtml(hex)) return *c;
+    Log::Write("Invalid hex color format: " + std::string(hex));
+    return Color(1, 1, 1, 1);
 }
 
 void PlaneBox::PlayMergeVfx() {

@@ -55,6 +55,7 @@ TEST(Color, ParseHtmlAcceptsTheUsualFormsAndRefusesTheRest) {
         {"00ff00", Color(0, 1, 0, 1)},
         {"#0000FF80", Color(0, 0, 1, 128 / 255.0f)},
         {"#fff", Color(1, 1, 1, 1)},
+        {"#f008", Color(1, 0, 0, 136 / 255.0f)},
         {"#GG0000", std::nullopt},
         {"#12345", std::nullopt},
         {"", std::nullopt},
