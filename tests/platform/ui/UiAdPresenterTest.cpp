@@ -74,6 +74,10 @@ struct CloseCase {
     int rewards;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class UiAdPresenterClose : public UiAdPresenterTest, public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(UiAdPresenterClose, CloseButtonTapEndsAdvertWithItsReportsOnce) {
