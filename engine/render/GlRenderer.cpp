@@ -46,12 +46,12 @@ Color ToLinear(const Color& c) {
     return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b), c.a};
 }
 
-GLuint Compile(GLenum type, const char* body, std::string& error) {
-    const char* sources[3] = {detail::GlslHeader, type == GL_VERTEX_SHADER ? detail::MeshVertexInputs : "",
-                              body};
+GLuint Compile(GLenum type, const char* body, const char* defines, std::string& error) {
+    const char* sources[4] = {detail::GlslHeader, defines,
+                              type == GL_VERTEX_SHADER ? detail::MeshVertexInputs : "", body};
     // The unlit vertex shader declares its own inputs.
-    int count = 3;
-    if (type == GL_VERTEX_SHADER && body == detail::UnlitVertex) sources[1] = "";
+    int count = 4;
+    if (type == GL_VERTEX_SHADER && body == detail::UnlitVertex) sources[2] = "";
     GLuint s = glCreateShader(type);
     glShaderSource(s, count, sources, nullptr);
     glCompileShader(s);
@@ -67,10 +67,10 @@ GLuint Compile(GLenum type, const char* body, std::string& error) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+GLuint Link(const char* vs, const char* fs, const char* defines, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -171,7 +171,8 @@ struct Program {
 
 struct GlRenderer::State {
     GlRendererDef def;
-    Program lit, depth, outline, unlit;
+    Program lit[2], depth, outline, unlit;  // lit[1] samples the main texture, lit[0] has none
+    GLuint boundLit = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     GLuint whiteTexture = 0;
@@ -225,12 +226,14 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
         Program& p;
         const char* vs;
         const char* fs;
-    } programs[] = {{s.lit, detail::LitVertex, detail::LitFragment},
-                    {s.depth, detail::DepthVertex, detail::DepthFragment},
-                    {s.outline, detail::OutlineVertex, detail::ColorFragment},
-                    {s.unlit, detail::UnlitVertex, detail::UnlitFragment}};
+        const char* defines;
+    } programs[] = {{s.lit[0], detail::LitVertex, detail::LitFragment, ""},
+                    {s.lit[1], detail::LitVertex, detail::LitFragment, detail::TexturedDefine},
+                    {s.depth, detail::DepthVertex, detail::DepthFragment, ""},
+                    {s.outline, detail::OutlineVertex, detail::ColorFragment, ""},
+                    {s.unlit, detail::UnlitVertex, detail::UnlitFragment, ""}};
     for (auto& entry : programs) {
-        entry.p.id = Link(entry.vs, entry.fs, error);
+        entry.p.id = Link(entry.vs, entry.fs, entry.defines, error);
         if (!entry.p.id) return nullptr;
         entry.p.Locate();
     }
@@ -302,7 +305,7 @@ GlRenderer::~GlRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
-    for (Program* p : {&s.lit, &s.depth, &s.outline, &s.unlit}) glDeleteProgram(p->id);
+    for (Program* p : {&s.lit[0], &s.lit[1], &s.depth, &s.outline, &s.unlit}) glDeleteProgram(p->id);
     glDeleteTextures(1, &s.whiteTexture);
     glDeleteTextures(1, &s.shadowTexture);
     glDeleteFramebuffers(1, &s.shadowFbo);
@@ -804,8 +807,9 @@ static void SetBlend(BlendMode mode) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-static void UseLit(GlRenderer::State& s, const Camera& cam, const Matrix4x4& viewProj) {
-    const Program& p = s.lit;
+// Sets the camera's and the light's uniforms on both lit programs; they keep them until the next camera.
+static void SetLitUniforms(GlRenderer::State& s, const Program& p, const Camera& cam,
+                           const Matrix4x4& viewProj) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.m.data());
     glUniformMatrix4fv(p.lightViewProj, 1, GL_FALSE, s.lightViewProj.m.data());
@@ -813,6 +817,8 @@ static void UseLit(GlRenderer::State& s, const Camera& cam, const Matrix4x4& vie
     glUniform1i(p.shadow, 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    // Uploads bind on the active unit: leave unit 1 to the shadow map.
+    glActiveTexture(GL_TEXTURE0);
     const Light* light = Light::Main();
     glUniform1i(p.shadowOn, s.shadowOn ? 1 : 0);
     const float texel = 1.0f / static_cast<float>(s.def.shadowMapSize);
@@ -832,10 +838,21 @@ static void UseLit(GlRenderer::State& s, const Camera& cam, const Matrix4x4& vie
     glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
 }
 
+static void UseLit(GlRenderer::State& s, const Camera& cam, const Matrix4x4& viewProj) {
+    SetLitUniforms(s, s.lit[1], cam, viewProj);
+    SetLitUniforms(s, s.lit[0], cam, viewProj);
+    s.boundLit = s.lit[0].id;
+}
+
 static void DrawMeshBatch(GlRenderer::State& s, const MeshBatch& b, RenderStats& stats) {
     const Material& m = *b.material;
-    BindTexture(s, s.lit, m.GetMainTexture().get());
-    glUniform1i(s.lit.lit, m.GetShading() == ShadingModel::Lit ? 1 : 0);
+    const Program& p = s.lit[m.GetMainTexture() ? 1 : 0];
+    if (s.boundLit != p.id) {
+        glUseProgram(p.id);
+        s.boundLit = p.id;
+    }
+    if (m.GetMainTexture()) BindTexture(s, p, m.GetMainTexture().get());
+    glUniform1i(p.lit, m.GetShading() == ShadingModel::Lit ? 1 : 0);
     if (m.IsDoubleSided())
         glDisable(GL_CULL_FACE);
     else
@@ -1096,8 +1113,11 @@ static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
     for (const TransparentItem& t : s.transparent) {
         SetBlend(t.blend);
         if (t.kind == TransparentItem::MeshKind) {
-            if (current != &s.lit) UseLit(s, cam, viewProj);
-            current = &s.lit;
+            if (current != &s.lit[0]) {
+                glUseProgram(s.lit[0].id);
+                s.boundLit = s.lit[0].id;
+            }
+            current = &s.lit[0];
             DrawMeshBatch(s, t.mesh, stats);
         } else {
             if (current != &s.unlit) {
@@ -1145,6 +1165,16 @@ void GlRenderer::RenderFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     for (Camera* cam : s.cameras) DrawCamera(s, *cam, stats);
     glBindVertexArray(0);
+    if (overlay) {
+        overlay(s.targetWidth, s.targetHeight, [&s](const std::shared_ptr<Texture>& tex) -> unsigned {
+            GpuTexture* g = UploadTexture(s, tex);
+            // A render texture's first upload binds the default framebuffer.
+            glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
+            return g ? g->texture : s.whiteTexture;
+        });
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);

@@ -24,24 +24,33 @@ layout(location = 12) in vec4 iColor;
 layout(location = 13) in vec4 iEmission;
 )";
 
+// The lit shaders come in two builds: with TEXTURED, and without for plain coloured meshes, which then pay
+// neither the texture lookup nor the interpolated uv. Emission is per instance, so it is not interpolated.
+inline constexpr const char* TexturedDefine = "#define TEXTURED 1\n";
+
 inline constexpr const char* LitVertex = R"(
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec3 vWorld;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-out vec4 vEmission;
-out vec4 vShadowPos;
+flat out vec4 vEmission;
+out vec3 vShadowPos;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+#ifdef TEXTURED
     vUv = aUv;
+#endif
     vColor = aColor * iColor;
     vEmission = iEmission;
-    vShadowPos = uLightViewProj * world;
+    // The light's projection is orthographic: w stays 1.
+    vShadowPos = (uLightViewProj * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -51,12 +60,14 @@ precision highp float;
 precision highp sampler2DShadow;
 in vec3 vNormal;
 in vec3 vWorld;
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vEmission;
-in vec4 vShadowPos;
 uniform sampler2D uTex;
 uniform int uTexDecode;
+#endif
+in vec4 vColor;
+flat in vec4 vEmission;
+in vec3 vShadowPos;
 uniform int uLit;
 uniform sampler2DShadow uShadow;
 uniform int uShadowOn;
@@ -81,9 +92,13 @@ float ShadowAt(vec3 p) {
 }
 
 void main() {
+#ifdef TEXTURED
     vec4 tex = texture(uTex, vUv);
     if (uTexDecode == 1) tex.rgb = pow(tex.rgb, vec3(2.2));
     vec4 albedo = tex * vColor;
+#else
+    vec4 albedo = vColor;
+#endif
     vec3 color = albedo.rgb;
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
@@ -92,7 +107,7 @@ void main() {
         float ndl = max(dot(n, l), 0.0);
         float shadow = 1.0;
         if (uShadowOn == 1 && vEmission.a > 0.5) {
-            vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
+            vec3 p = vShadowPos;
             if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
                 p.z -= uShadowBias;
                 shadow = ShadowAt(p);
