@@ -12,6 +12,12 @@ void DestinationOfFlyObject::Start() {
     }
 }
 
+void DestinationOfFlyObject::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(hitParticle);
+    map.Remap(txtText);
+    map.Remap(targetScale);
+}
+
 void DestinationOfFlyObject::Explosion() {
     if (!targetScale) {
         targetScale = GetTransform();

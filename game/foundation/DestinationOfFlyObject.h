@@ -27,4 +27,5 @@ class DestinationOfFlyObject : public engine::Component {
 
   protected:
     void Start() override;
+    void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -26,6 +26,12 @@ void FlyObject::OnEnable() {
     oldPos = GetTransform().GetPosition();
 }
 
+void FlyObject::RemapReferences(const engine::CloneMap& map) {
+    map.Remap(itemSprite);
+    map.Remap(txtCount);
+    map.Remap(flyTrail);
+}
+
 void FlyObject::SetSpriteAlpha(float alpha) {
     if (engine::SpriteRenderer* s = itemSprite.Get()) s->SetColor(s->GetColor().WithAlpha(alpha));
 }

@@ -57,6 +57,7 @@ class FlyObject : public engine::Component {
 
   protected:
     void OnEnable() override;
+    void RemapReferences(const engine::CloneMap& map) override;
 
   private:
     engine::Task<void> PopIn(float toScale, float overshoot);

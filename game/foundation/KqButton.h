@@ -54,8 +54,6 @@ class KqButton : public engine::Component,
     void OnMouseDown() override;
     void OnMouseUp() override;
 
-    bool IsNormalButton() const { return isNormalButton; }
-
   protected:
     void Awake() override;
     void Start() override;

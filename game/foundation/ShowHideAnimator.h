@@ -63,6 +63,11 @@ struct ShowHideSettings {
 
 class ShowHideAnimator : public engine::Component {
   public:
+    ShowHideAnimator() = default;
+    // A copy (Instantiate) takes the settings and the state, not the running tweens.
+    ShowHideAnimator(const ShowHideAnimator& other)
+        : Component(other), settings(other.settings), state(other.state) {}
+
     ShowHideSettings settings;
 
     // --- requests; each stops this animator's running tweens first

@@ -86,6 +86,18 @@ TEST_F(FlyObjectTest, AnEnabledItemIsHiddenUntilShowPopsItInWithItsCount) {
     EXPECT_EQ(flightsOnly.GetTransform().GetLocalScale(), (Vector3{1, 1, 1})) << "not hidden";
 }
 
+TEST_F(FlyObjectTest, ACopiedItemUsesItsOwnLabelAndTrail) {
+    FlyObject& item = MakeItem({0, 0, 0});
+    GameObject& copy = engine::Instantiate(item.GetGameObject());
+    Step();
+    auto* copied = copy.GetComponent<FlyObject>();
+    ASSERT_TRUE(copied);
+    engine::Task<void> shown = copied->Show("2");
+    EXPECT_EQ(copied->txtCount->GetText(), "x2");
+    EXPECT_EQ(item.txtCount->GetText(), "");
+    EXPECT_NE(copied->flyTrail.Get(), item.flyTrail.Get());
+}
+
 TEST_F(FlyObjectTest, FlightLandsOnTheTargetsXAndYKeepsItsZAndBumpsTheDestination) {
     FlyObject& item = MakeItem({0, 0, 5});
     engine::Transform& target = MakeTarget({3, 4, -2}, true);

@@ -242,4 +242,22 @@ TEST_F(KqButtonTest, NotInteractableTheUiPressDoesNotAnimateButClicksAnd3DPresse
     EXPECT_NEAR(Scale(), 0.95f, 1e-4f) << "a press on the 3D collider skips the test";
 }
 
+TEST_F(KqButtonTest, ACopiedButtonKeepsItsSettingsAndLocksItsOwnButton) {
+    KqButton& kq = MakeButton(ButtonType::OneTime);
+    kq.time = 1;
+    kq.GetGameObject().SetActive(false);
+    GameObject& copy = engine::Instantiate(kq.GetGameObject(), &canvas->GetTransform());
+    copy.SetActive(true);
+    Step();
+    auto* copied = copy.GetComponent<KqButton>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->buttonType, ButtonType::OneTime);
+    EXPECT_FLOAT_EQ(copied->time, 1.0f);
+    Tap();
+    EXPECT_EQ(actions, 0) << "listeners stay with the original button";
+    EXPECT_TRUE(copied->isCoolDown);
+    EXPECT_FALSE(kq.isCoolDown);
+    EXPECT_EQ(ClickSoundsAfterLoading(), 1);
+}
+
 }  // namespace
