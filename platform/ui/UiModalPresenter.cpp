@@ -122,7 +122,9 @@ void UiModalPresenter::Build() {
     engine::Transform& t = r.GetTransform();
 
     // The notice first, so a dialog's dimmed screen covers it. Nothing behind it is blocked.
-    engine::RectTransform& n = OverlayKit::Rect("Notice", t, {0.5f, 0}, {0, 320}, {980, 190});
+    // Each panel sits in a holder with its shadow, so the two show, hide and scale together.
+    engine::RectTransform& holder = OverlayKit::Rect("Notice", t, {0.5f, 0}, {0, 320}, {980, 190});
+    engine::RectTransform& n = OverlayKit::Stretch("Panel", holder.GetTransform());
     OverlayKit::ShadowBehind(n, 48, 28, 14, shadowColor);
     OverlayKit::Rounded(n, 48, noticeColor);
     engine::GameObject& textObject = engine::GameObject::Create("Text", &n.GetTransform());
@@ -136,15 +138,17 @@ void UiModalPresenter::Build() {
     noticeOk = OverlayKit::PillButton("OkButton", n.GetTransform(), {1, 0.5f}, {-34, 4}, {170, 104}, okColor,
                                       noticeButtonText, {.fontSize = 46, .color = inkColor});
     (void)noticeOk->OnClick().Add([this] { DismissNotice(); });
-    notice = n.GetGameObject();
-    n.GetGameObject().SetActive(false);
+    notice = holder.GetGameObject();
+    holder.GetGameObject().SetActive(false);
 
     engine::RectTransform& d = OverlayKit::Stretch("Dialog", t);
     dialogGroup = d.GetGameObject().AddComponent<engine::CanvasGroup>();
     // The dimmed screen takes every tap outside the panel: a dialog is answered by its buttons only.
     OverlayKit::Fill(OverlayKit::Stretch("Dim", d.GetTransform()), dimColor);
 
-    engine::RectTransform& p = OverlayKit::Rect("Panel", d.GetTransform(), {0.5f, 0.5f}, {0, 30}, panelSize);
+    engine::RectTransform& popUp =
+        OverlayKit::Rect("PopUp", d.GetTransform(), {0.5f, 0.5f}, {0, 30}, panelSize);
+    engine::RectTransform& p = OverlayKit::Stretch("Panel", popUp.GetTransform());
     OverlayKit::ShadowBehind(p, 60, 44, 26, shadowColor);
     OverlayKit::Rounded(p, 60, panelColor);
     engine::Transform& pt = p.GetTransform();
@@ -172,7 +176,7 @@ void UiModalPresenter::Build() {
     (void)accept->OnClick().Add([this] { Answer(true); });
     (void)decline->OnClick().Add([this] { Answer(false); });
 
-    panel = p;
+    panel = popUp;
     dialog = d.GetGameObject();
     d.GetGameObject().SetActive(false);
     root = r;

@@ -20,7 +20,14 @@ namespace {
 class UiModalPresenterTest : public test::OverlayFixture {
   protected:
     UiModalPresenter presenter;
-    std::vector<int> answers;  // 1 accepted, 0 declined, in order
+    std::vector<int> answers;
+
+    // Everything the canvases draw; the fixture's only canvases are the presenter's.
+    std::size_t DrawnVertices() const {
+        std::size_t n = 0;
+        for (const engine::UiDrawList* list : ui.GetDrawLists()) n += list->vertices.size();
+        return n;
+    }  // 1 accepted, 0 declined, in order
 
     void AskNamed(const char* title) {
         presenter.Ask({title, "Text", "Yes", "No"},
@@ -122,6 +129,7 @@ TEST_F(UiModalPresenterTest, DialogsAskedTogetherAreAnsweredInTurn) {
     Tap(*presenter.DeclineButton());
     EXPECT_EQ(answers, (std::vector<int>{1, 0}));
     EXPECT_FALSE(presenter.IsDialogShown());
+    EXPECT_EQ(DrawnVertices(), 0u);  // shadows included
 }
 
 TEST_F(UiModalPresenterTest, TapsOutsideTheButtonsAnswerNothing) {
@@ -146,6 +154,7 @@ TEST_F(UiModalPresenterTest, NoticesLeaveOneByOneWithTheirButton) {
     EXPECT_EQ(presenter.NoticeText()->GetText(), "Second notice");
     Tap(*presenter.NoticeButton());
     EXPECT_FALSE(presenter.IsNoticeShown());
+    EXPECT_EQ(DrawnVertices(), 0u);  // shadows included
 }
 
 }  // namespace
