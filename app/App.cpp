@@ -15,6 +15,8 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "game/foundation/Configs.h"
+#include "platform/ui/UiAdPresenter.h"
+#include "platform/ui/UiModalPresenter.h"
 
 namespace app {
 
@@ -66,16 +68,37 @@ App::App(const AppOptions& opts) : options(opts) {
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
     engine::SpriteAssets::RegisterLoaders();
+    if (options.headless) {
+        adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
+        modalPresenter =
+            std::make_unique<platform::HeadlessModalPresenter>(platform::HeadlessModalPresenter::Mode::Accept);
+    } else {
+        adPresenter = std::make_unique<platform::UiAdPresenter>(*loop);
+        modalPresenter = std::make_unique<platform::UiModalPresenter>();
+    }
     platform::ServiceSettings serviceSettings;
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
-        options.dataDir, options.assetsDir, *clock, adPresenter, modalPresenter, &serviceSettings));
+        options.dataDir, options.assetsDir, *clock, *adPresenter, *modalPresenter, &serviceSettings));
     services->Install(*loop, *clock);
     Configs::ironsource_app_key = serviceSettings.keys.advertAppKey;
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
     tweens = std::make_unique<engine::TweenRunner>(*loop, scenes.get());
     assets = std::make_unique<engine::AssetSystem>(*scenes, options.assetsDir);
+    l10n = std::make_unique<engine::Localization>();
+    // The loading scene applies the player's language; a scene started directly reads the stored one.
+    {
+        const std::string language = Configs::CurrentLanguage;
+        const int locale = engine::Localization::IndexOf(language);
+        l10n->SelectLocaleAsync(locale < 0 ? engine::Localization::IndexOf("en") : locale).Forget();
+    }
     ui = std::make_unique<engine::UiSystem>(*loop);
+    if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer.get())) {
+        uiPass = std::make_unique<engine::UiRenderPass>();
+        gl->SetOverlay([this](int width, int height, const engine::GlRenderer::TextureName& textureName) {
+            if (ui) uiPass->Draw(*ui, width, height, textureName);
+        });
+    }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
     if (options.level) Configs::LevelIndex = *options.level - 1;
     RegisterGameScenes(*scenes);

@@ -12,6 +12,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/InputSystem.h"
+#include "engine/l10n/Localization.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
 #include "engine/tween/TweenRunner.h"
+#include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/services/HeadlessAdPresenter.h"
 #include "platform/services/HeadlessModalPresenter.h"
@@ -62,14 +64,17 @@ class App {
     std::unique_ptr<engine::PhysicsWorld> physics;
     std::unique_ptr<PhysicsPicker> picker;
     std::unique_ptr<engine::AudioDevice> audio;
-    // The simulated services draw nothing yet: adverts close when their countdown ends, dialogs accept.
-    platform::HeadlessAdPresenter adPresenter{true};
-    platform::HeadlessModalPresenter modalPresenter{platform::HeadlessModalPresenter::Mode::Accept};
+    // What the simulated services show: drawn by the UI, or with --headless answered at once (adverts
+    // close when their countdown ends, dialogs accept). They outlive the services.
+    std::unique_ptr<platform::AdPresenter> adPresenter;
+    std::unique_ptr<platform::ModalPresenter> modalPresenter;
     std::unique_ptr<platform::Services> services;
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
+    std::unique_ptr<engine::Localization> l10n;  // outlives the scenes, whose texts unsubscribe from it
     std::unique_ptr<engine::UiSystem> ui;  // before input, so UI events run before 3D picking
+    std::unique_ptr<engine::UiRenderPass> uiPass;  // the GL renderer's overlay; none when headless
     std::unique_ptr<engine::InputSystem> input;
 };
 

@@ -4,10 +4,12 @@
 // transparent meshes, sprites, trails and particles back to front; all into a multisampled target that is
 // resolved to the window. Lighting is computed in linear space and written gamma-encoded (sRGB).
 // Owned by the app, after the Window it draws into; needs that window's GL context current.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -27,12 +29,21 @@ class GlRenderer final : public Renderer {
     std::optional<Image> CaptureFrame() override;
     bool IsHeadless() const override { return false; }
 
+    // --- overlay
+    // The GL texture name of a texture, uploaded through the renderer's cache when needed.
+    using TextureName = std::function<unsigned(const std::shared_ptr<Texture>&)>;
+    // Draws over the cameras' picture (width x height pixels, multisampled target bound, depth kept) before
+    // it is resolved and shown: the UI. May change any GL state; empty: none.
+    using Overlay = std::function<void(int width, int height, const TextureName& textureName)>;
+    void SetOverlay(Overlay draw) { overlay = std::move(draw); }
+
     struct State;  // GL objects and per-frame scratch; defined in GlRenderer.cpp
 
   private:
     GlRenderer(Window& window, const GlRendererDef& def);
     Window& window;
     std::unique_ptr<State> state;
+    Overlay overlay;
 };
 
 }  // namespace engine
