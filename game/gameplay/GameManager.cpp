@@ -16,6 +16,7 @@
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TargetLabelController.h"
@@ -190,6 +191,22 @@ engine::Task<void> GameManager::InitLevel() {
         bool known = std::any_of(typeOfMatchObjects.begin(), typeOfMatchObjects.end(),
                                  [&](const auto& t) { return t->type == m->type; });
         if (!known) typeOfMatchObjects.push_back(m);
+    }
+
+    // The broken-pieces style needs each type's pieces at its first merge: load them before play, one after
+    // another.
+    if (Configs::item_match_broken_2) {
+        for (const auto& m : typeOfMatchObjects) {
+            GameVfxManager* vfx = GameVfxManager::instance.Get();
+            if (!vfx) break;
+            if (!m) continue;
+            try {
+                co_await vfx->PreLoadFxM3Destroy(*m);
+            } catch (const engine::OperationCanceledException&) {
+                co_return;  // the effects left with the scene
+            }
+            if (!self) co_return;
+        }
     }
 
     if (UIPositionManager* positions = UIPositionManager::Instance())

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
@@ -26,13 +27,29 @@ void UIGameManager::OnDestroy() {
     ieCountdown.Cancel();
 }
 
+void UIGameManager::OnEnable() {
+    // The level label is a localised text: it follows a language that arrives or changes during the level.
+    if (engine::Localization* l10n = engine::Localization::Current())
+        localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
+}
+
+void UIGameManager::OnDisable() {
+    if (engine::Localization* l10n = engine::Localization::Current())
+        l10n->selectedLocaleChanged.Remove(localeChanged);
+}
+
+void UIGameManager::ShowLevelText() {
+    if (!txtLevel || !levelShown) return;
+    txtLevel->SetText(TGlobal::GetLocalizedString("Zorv", "level") + " " +
+                      std::to_string(Configs::LevelIndex + 1));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // level start and countdown
 
 void UIGameManager::InitUI(const LevelEditor& levelEditor) {
-    if (txtLevel)
-        txtLevel->SetText(TGlobal::GetLocalizedString("Zorv", "level") + " " +
-                          std::to_string(Configs::LevelIndex + 1));
+    levelShown = true;
+    ShowLevelText();
     SetTimerText(TGlobal::ConvertSecondsToMinutes(levelEditor.countdownTime));
     rootCountdownTime = levelEditor.countdownTime;
     StartCountdown(levelEditor.countdownTime);

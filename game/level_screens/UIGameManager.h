@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/events/Event.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
@@ -68,10 +69,13 @@ class UIGameManager final : public engine::Component {
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnDestroy() override;
 
   private:
+    void ShowLevelText();
     engine::Task<void> IeCountdown(engine::CancellationToken token);
     void SetTimerText(const std::string& text);
 
@@ -80,4 +84,6 @@ class UIGameManager final : public engine::Component {
     std::optional<EndGameType> shownEndGame;
     bool restartRequested = false;
     bool pressedAfterEnd = false;
+    bool levelShown = false;  // InitUI ran: the label names the level
+    engine::EventHandle localeChanged;
 };
