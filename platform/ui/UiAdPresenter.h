@@ -13,14 +13,11 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "platform/services/AdPresenter.h"
-
-namespace engine {
-class Button;
-class RectTransform;
-class Text;
-class UiImage;
-}  // namespace engine
 
 namespace platform {
 

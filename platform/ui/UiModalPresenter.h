@@ -11,14 +11,11 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "platform/services/ModalPresenter.h"
-
-namespace engine {
-class Button;
-class CanvasGroup;
-class RectTransform;
-class Text;
-}  // namespace engine
 
 namespace platform {
 
