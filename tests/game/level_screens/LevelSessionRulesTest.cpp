@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "PlayHarness.h"
+#include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
 
 using play_test::PlayHarness;
@@ -155,4 +157,28 @@ TEST(LevelsManager, KeepsAWindowOfFiveRecords) {
     EXPECT_EQ(levels.GetLevelEditor(12), nullptr);
     EXPECT_EQ(levels.GetCurrentQuestRequilevel("no such item"), -1);
     EXPECT_EQ(LevelsManager::LevelAddress(11), "Assets/ZorvResources/Levels/Normal/Level 12.asset");
+}
+
+TEST(LevelStart, PreloadsEachTypesPiecesAndNoSlotParticlePops) {
+    PlayHarness play(1);
+    int popped = 0;
+    auto countParticles = [&] {
+        if (UnderBoxController* bar = UnderBoxController::instance.Get())
+            for (const auto& slot : bar->planeBoxes)
+                if (slot && slot->vfxMerge) popped += slot->vfxMerge->GetParticleCount();
+    };
+    ASSERT_TRUE(play.StepUntil(
+        [&] {
+            countParticles();
+            return GameManager::instance && GameManager::instance->IsPlayStarted();
+        },
+        300));
+    for (int i = 0; i < 60; ++i, play.Step()) countParticles();
+    EXPECT_EQ(popped, 0) << "a slot's merge particle played before any merge";
+    ASSERT_TRUE(GameVfxManager::instance);
+    std::vector<std::string> loaded, types;
+    for (const auto& data : GameVfxManager::instance->fxM3DestroyList) loaded.push_back(data->name);
+    for (const auto& m : play.Session().typeOfMatchObjects) types.push_back(m->type);
+    EXPECT_EQ(loaded, types);
+    EXPECT_EQ(types.size(), 2u);
 }

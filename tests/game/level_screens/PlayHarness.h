@@ -37,8 +37,9 @@ inline std::filesystem::path FreshDataDir() {
 
 class PlayHarness {
   public:
-    // levelNumber is 1-based, as on the command line.
-    explicit PlayHarness(int levelNumber, std::uint64_t seed = 7) : dataDir(FreshDataDir()) {
+    // levelNumber is 1-based, as on the command line; assetsDir empty: the shipped content.
+    explicit PlayHarness(int levelNumber, std::uint64_t seed = 7, std::string assetsDir = {})
+        : dataDir(FreshDataDir()) {
         engine::Log::SetQuiet(true);
         app::AppOptions o;
         o.headless = true;
@@ -47,6 +48,7 @@ class PlayHarness {
         o.dataDir = dataDir.string();
         o.level = levelNumber;
         o.scene = "GamePlay";
+        o.assetsDir = std::move(assetsDir);
         app = std::make_unique<app::App>(o);
         engine::Input::Reset();
         app->Scenes().LoadSceneImmediate("GamePlay");
