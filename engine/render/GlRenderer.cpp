@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -139,6 +140,7 @@ struct TransparentItem {
     int vertexCount = 0;
     const Texture* texture = nullptr;
     BlendMode blend = BlendMode::AlphaBlend;
+    int sequence = 0;  // order of collection, the last sort key
 };
 
 struct Program {
@@ -665,12 +667,13 @@ static void BuildCameraBatches(GlRenderer::State& s, const Camera& cam, const Ma
         s.opaqueBatches.back().triangles += it.mesh->GetTriangleCount();
     }
     // Within a queue, batches whose nearest object is nearer go first: the floor, behind everything, last.
-    std::stable_sort(s.opaqueBatches.begin(), s.opaqueBatches.end(),
-                     [](const MeshBatch& a, const MeshBatch& b) {
-                         const int qa = a.material->GetRenderQueue(), qb = b.material->GetRenderQueue();
-                         if (qa != qb) return qa < qb;
-                         return a.nearest < b.nearest;
-                     });
+    // std::sort with full keys throughout: std::stable_sort allocates a buffer on every call.
+    std::sort(s.opaqueBatches.begin(), s.opaqueBatches.end(), [](const MeshBatch& a, const MeshBatch& b) {
+        const int qa = a.material->GetRenderQueue(), qb = b.material->GetRenderQueue();
+        if (qa != qb) return qa < qb;
+        if (a.nearest != b.nearest) return a.nearest < b.nearest;
+        return a.firstInstance < b.firstInstance;
+    });
     for (Outline* o : Outline::All().Items()) {
         MeshRenderer* r = o->GetComponent<MeshRenderer>();
         if (!r || !r->IsActiveAndEnabled() || !r->GetMesh() || o->GetOutlineWidth() <= 0) continue;
@@ -739,8 +742,9 @@ static bool BuildShadowCasters(GlRenderer::State& s, const Camera* main) {
         for (const MeshItem& it : *list)
             if (it.renderer->IsCastingShadows() && WithinShadowReach(it.bounds, main))
                 s.casters.push_back(&it);
-    std::stable_sort(s.casters.begin(), s.casters.end(), [](const MeshItem* a, const MeshItem* b) {
-        return a->mesh->GetId() < b->mesh->GetId();
+    std::sort(s.casters.begin(), s.casters.end(), [](const MeshItem* a, const MeshItem* b) {
+        if (a->mesh->GetId() != b->mesh->GetId()) return a->mesh->GetId() < b->mesh->GetId();
+        return std::less<>()(a->renderer, b->renderer);
     });
     s.shadowInstances.clear();
     s.shadowBatches.clear();
@@ -989,8 +993,10 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
             return sheet.GetSprite(std::clamp(particles[i].frame, 0, frames - 1))->GetTexture().get();
         };
         if (frames > 1)
-            std::stable_sort(s.particleOrder.begin(), s.particleOrder.end(),
-                             [&](int a, int b) { return textureOf(a) < textureOf(b); });
+            std::sort(s.particleOrder.begin(), s.particleOrder.end(), [&](int a, int b) {
+                const Texture *ta = textureOf(a), *tb = textureOf(b);
+                return ta != tb ? std::less<>()(ta, tb) : a < b;
+            });
         t.firstVertex = firstVertex();
         bool first = true;
         for (int i : s.particleOrder) {
@@ -1025,12 +1031,14 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
         closeRun();
     }
     // Back to front within each queue; sorting order breaks ties between sprites.
-    std::stable_sort(s.transparent.begin(), s.transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) {
-                         if (a.queue != b.queue) return a.queue < b.queue;
-                         if (a.distance != b.distance) return a.distance > b.distance;
-                         return a.order < b.order;
-                     });
+    for (std::size_t i = 0; i < s.transparent.size(); ++i) s.transparent[i].sequence = static_cast<int>(i);
+    std::sort(s.transparent.begin(), s.transparent.end(),
+              [](const TransparentItem& a, const TransparentItem& b) {
+                  if (a.queue != b.queue) return a.queue < b.queue;
+                  if (a.distance != b.distance) return a.distance > b.distance;
+                  if (a.order != b.order) return a.order < b.order;
+                  return a.sequence < b.sequence;
+              });
 }
 
 static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
@@ -1154,11 +1162,15 @@ void GlRenderer::RenderFrame() {
 
     // Render-texture cameras first, so screen cameras can show what they drew.
     s.cameras.assign(Camera::All().Items().begin(), Camera::All().Items().end());
-    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) {
+    auto cameraLess = [](const Camera* a, const Camera* b) {
         if (static_cast<bool>(a->GetTargetTexture()) != static_cast<bool>(b->GetTargetTexture()))
             return static_cast<bool>(a->GetTargetTexture());
         return a->GetDepth() < b->GetDepth();
-    });
+    };
+    // Insertion sort: stable without the buffer std::stable_sort allocates, and there are only a few.
+    for (std::size_t i = 1; i < s.cameras.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameraLess(s.cameras[j], s.cameras[j - 1]); --j)
+            std::swap(s.cameras[j], s.cameras[j - 1]);
     glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
     glViewport(0, 0, s.targetWidth, s.targetHeight);
     glClearColor(0, 0, 0, 1);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AllocationCounter.h"
 #include "XvfbDisplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -241,6 +242,71 @@ TEST_F(GlRendererTest, SharedMeshesAndMaterialsDrawInOneCall) {
     loop.RunFrame();
     EXPECT_EQ(renderer->GetStats().drawCalls, 1);
     EXPECT_EQ(renderer->GetStats().instances, 50);
+}
+
+TEST_F(GlRendererTest, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
+    BuildScene();
+    for (int i = 0; i < 3; ++i) loop.RunFrame();
+    EXPECT_EQ(renderer->GetStats().shadowDrawCalls, 0) << "a still scene keeps its shadow map";
+
+    // Move the tall green box forward: its shadow must follow in the same frame, and its old spot be lit.
+    const Vector3 dir = Quaternion::Euler(45, 60, 0) * Vector3::Forward();
+    auto shadowOf = [&](Vector3 centre) { return centre + dir * (1.0f / -dir.y); };
+    const Vector3 oldShadow = shadowOf({1.2f, 1, 2});
+    GameObject* green = nullptr;
+    for (MeshRenderer* r : MeshRenderer::All().Items())
+        if (r->GetGameObject().GetName() == "Green") green = &r->GetGameObject();
+    ASSERT_TRUE(green);
+    green->GetTransform().SetPosition({1.2f, 1, 0.5f});
+    loop.RunFrame();
+    EXPECT_GT(renderer->GetStats().shadowDrawCalls, 0);
+    std::optional<Image> frame = renderer->CaptureFrame();
+    ASSERT_TRUE(frame);
+    auto project = [&](Vector3 p) { return camera->WorldToScreenPoint(p); };
+    Rgb lit = At(*frame, project({-0.2f, 0, 3.6f}));
+    EXPECT_LT(At(*frame, project(shadowOf({1.2f, 1, 0.5f}))).Sum(), lit.Sum() * 0.8) << "new shadow";
+    EXPECT_GT(At(*frame, project(oldShadow)).Sum(), lit.Sum() * 0.9) << "old shadow gone";
+}
+
+TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {
+    scenes.RegisterScene("Culled", [](Scene&) {
+        GameObject& camObj = GameObject::Create("Main Camera");
+        camObj.GetTransform().SetPosition({0, 20, 0});
+        camObj.GetTransform().SetEulerAngles({90, 0, 0});
+        camObj.AddComponent<Camera>();
+        // Ten in view, ten beside it, ten behind the camera.
+        for (int i = 0; i < 30; ++i) {
+            GameObject& g = GameObject::Create("Ball");
+            const float x = static_cast<float>(i % 10) - 5;
+            g.GetTransform().SetPosition(i < 10   ? Vector3{x, 0, 0}
+                                         : i < 20 ? Vector3{x + 60, 0, 0}
+                                                  : Vector3{x, 30, 0});
+            g.AddComponent<MeshRenderer>().SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+        }
+    });
+    scenes.LoadSceneImmediate("Culled");
+    loop.RunFrame();
+    EXPECT_EQ(renderer->GetStats().instances, 10);
+}
+
+// The render loop's steady frame allocates nothing, with a caster moving every frame so the shadow map is
+// redrawn each time.
+TEST_F(GlRendererTest, SteadyFramesAllocateNothing) {
+    BuildScene();
+    Transform* green = nullptr;
+    for (MeshRenderer* r : MeshRenderer::All().Items())
+        if (r->GetGameObject().GetName() == "Green") green = &r->GetTransform();
+    ASSERT_TRUE(green);
+    int frame = 0;
+    auto step = [&] {
+        green->SetEulerAngles({0, static_cast<float>(++frame), 0});
+        loop.RunFrame();
+    };
+    for (int i = 0; i < 30; ++i) step();
+    const std::size_t before = test::AllocationCount();
+    for (int i = 0; i < 300; ++i) step();
+    EXPECT_EQ(test::AllocationCount() - before, 0u);
+    EXPECT_GT(renderer->GetStats().shadowDrawCalls, 0);
 }
 
 TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheLastFrame) {
