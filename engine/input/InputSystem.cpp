@@ -6,6 +6,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/PointerPicking.h"
+#include "engine/input/TextInput.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -79,6 +80,17 @@ void InputSystem::PumpWindowEvents() {
                 if (static_cast<long long>(e.tfinger.fingerId) != primaryFinger) break;
                 primaryFinger = -1;
                 Input::QueuePointerUp(finger(e.tfinger.x, e.tfinger.y), true);
+                break;
+            case SDL_TEXTINPUT:
+                TextInput::QueueText(e.text.text);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    TextInput::QueueKey(TextKey::Backspace);
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    TextInput::QueueKey(TextKey::Enter);
+                else if (e.key.keysym.sym == SDLK_ESCAPE)
+                    TextInput::QueueKey(TextKey::Escape);
                 break;
             default:
                 break;

@@ -156,10 +156,10 @@ void EventSystem::ProcessRelease(GameObject* over) {
 }
 
 void EventSystem::ProcessText() {
-    UiTextInput::Take(textEntries);
+    TextInput::Take(textEntries);
     GameObject* target = selected.Get();
     if (!target) return;
-    for (const UiTextInput::Entry& e : textEntries) {
+    for (const TextInput::Entry& e : textEntries) {
         if (e.isKey)
             Execute<TextInputHandler>(target, [&e](TextInputHandler& h) { h.OnKey(e.key); });
         else

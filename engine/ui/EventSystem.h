@@ -10,7 +10,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RaycastResult.h"
-#include "engine/ui/UiTextInput.h"
+#include "engine/ui/TextInputHandler.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ class EventSystem final : public Component {
     Ref<GameObject> selected;
     Ref<GameObject> clickCandidate;  // the object whose click handler the press found
     std::vector<RaycastResult> hits;
-    std::vector<UiTextInput::Entry> textEntries;
+    std::vector<TextInput::Entry> textEntries;
     float dragThreshold = 10;
     bool wasHeld = false;
     static inline Ref<EventSystem> current;

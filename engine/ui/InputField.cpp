@@ -90,9 +90,9 @@ void InputField::OnTextInput(const std::string& utf8) {
     Change(text + typed, true);
 }
 
-void InputField::OnKey(UiKey key) {
+void InputField::OnKey(TextKey key) {
     if (!focused) return;
-    if (key == UiKey::Backspace) {
+    if (key == TextKey::Backspace) {
         if (text.empty()) return;
         std::u32string points = Utf8::Decode(text);
         points.pop_back();

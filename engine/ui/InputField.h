@@ -1,7 +1,7 @@
 #pragma once
 // A one-line text box: pressing it focuses it (it becomes the event system's selected object), typed text
 // and Backspace edit it, Enter or a press elsewhere ends the edit. Shows its text in textComponent and its
-// placeholder while empty. Text arrives through UiTextInput. A component on a UI object.
+// placeholder while empty. Text arrives through TextInput. A component on a UI object.
 #include <string>
 
 #include "engine/events/Event.h"
@@ -9,7 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiTextInput.h"
+#include "engine/ui/TextInputHandler.h"
 
 namespace engine {
 
@@ -42,7 +42,7 @@ class InputField final : public Component, public TextInputHandler {
     Event<const std::string&>& OnEndEdit() { return onEndEdit; }
 
     void OnTextInput(const std::string& utf8) override;
-    void OnKey(UiKey key) override;
+    void OnKey(TextKey key) override;
     void OnSelect() override;
     void OnDeselect() override;
 

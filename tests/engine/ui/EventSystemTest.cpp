@@ -277,24 +277,24 @@ TEST_F(EventSystemTest, InputFieldTakesTypedTextWhileFocusedAndEndsTheEditOnceOn
     EventHandle h1 = field.OnValueChanged().Add([&](const std::string& s) { changes.push_back(s); });
     EventHandle h2 = field.OnEndEdit().Add([&](const std::string& s) { ends.push_back(s); });
 
-    UiTextInput::QueueText("9");  // not focused yet: dropped
+    TextInput::QueueText("9");  // not focused yet: dropped
     Frames();
     EXPECT_EQ(field.GetText(), "");
     Tap(centre);
     EXPECT_TRUE(field.IsFocused());
-    UiTextInput::QueueText("1é");
-    UiTextInput::QueueText("<2>");
+    TextInput::QueueText("1é");
+    TextInput::QueueText("<2>");
     Frames();
     EXPECT_EQ(field.GetText(), "1é<2");  // four code points at most
     EXPECT_EQ(text.GetText(), "1é<2");
     EXPECT_FALSE(text.GetRichText());
     EXPECT_FALSE(hint.IsEnabled());
-    UiTextInput::QueueKey(UiKey::Backspace);
-    UiTextInput::QueueKey(UiKey::Backspace);
-    UiTextInput::QueueKey(UiKey::Backspace);
+    TextInput::QueueKey(TextKey::Backspace);
+    TextInput::QueueKey(TextKey::Backspace);
+    TextInput::QueueKey(TextKey::Backspace);
     Frames();
     EXPECT_EQ(field.GetText(), "1");  // the two-byte letter went as one
-    UiTextInput::QueueKey(UiKey::Enter);
+    TextInput::QueueKey(TextKey::Enter);
     Frames();
     EXPECT_FALSE(field.IsFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"1"}));

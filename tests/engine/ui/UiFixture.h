@@ -21,7 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/UiTextInput.h"
+#include "engine/ui/TextInputHandler.h"
 
 namespace engine::test {
 
@@ -30,7 +30,7 @@ class UiFixture : public ::testing::Test {
     UiFixture() {
         Screen::SetSize(540, 960);
         Input::Reset();
-        UiTextInput::Clear();
+        TextInput::Clear();
         scenes.RegisterScene("UiTest", [](Scene&) {});
         scenes.LoadSceneImmediate("UiTest");
         loop.RunFrame();
