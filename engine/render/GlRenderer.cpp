@@ -36,9 +36,10 @@ namespace engine {
 
 namespace {
 
-constexpr int MeshVertexFloats = 15;    // position 3, normal 3, uv 2, colour 4, welded normal 3
-constexpr int InstanceFloats = 36;      // model 16, normal matrix 3 x vec4, colour 4, emission 4
-constexpr int DynamicVertexFloats = 9;  // position 3, uv 2, colour 4
+constexpr int MeshVertexFloats = 15;      // position 3, normal 3, uv 2, colour 4, welded normal 3
+constexpr int InstanceFloats = 36;        // model 16, normal matrix 3 x vec4, colour 4, emission 4
+constexpr int ShadowInstanceFloats = 16;  // model
+constexpr int DynamicVertexFloats = 9;    // position 3, uv 2, colour 4
 
 float ToLinear(float c) {
     return std::pow(std::max(c, 0.0f), 2.2f);
@@ -359,7 +360,7 @@ void SetInstanceAttributes(GLuint instanceVbo, int firstInstance) {
 // The shadow pass reads the model matrix alone, from a buffer of nothing else.
 void SetModelAttributes(GLuint vbo, int firstInstance) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    const GLsizei stride = 16 * sizeof(float);
+    const GLsizei stride = ShadowInstanceFloats * sizeof(float);
     const std::size_t base = static_cast<std::size_t>(firstInstance) * stride;
     for (int i = 0; i < 4; ++i) {
         GLuint loc = 5 + i;
@@ -751,7 +752,8 @@ static bool BuildShadowCasters(GlRenderer::State& s, const Camera* main) {
     s.shadowKey.clear();
     for (const MeshItem* it : s.casters) {
         if (s.shadowBatches.empty() || s.shadowBatches.back().mesh != it->gpu) {
-            s.shadowBatches.push_back({it->gpu, it->material, InstanceCount(s.shadowInstances), 0, 0, 0});
+            const int first = static_cast<int>(s.shadowInstances.size() / ShadowInstanceFloats);
+            s.shadowBatches.push_back({it->gpu, it->material, first, 0, 0, 0});
             s.shadowKey.push_back(it->mesh->GetId());
             s.shadowKey.push_back(it->mesh->GetVersion());
         }
