@@ -72,8 +72,8 @@ class App {
     std::unique_ptr<engine::SceneManager> scenes;
     std::unique_ptr<engine::TweenRunner> tweens;
     std::unique_ptr<engine::AssetSystem> assets;
-    std::unique_ptr<engine::Localization> l10n;  // outlives the scenes, whose texts unsubscribe from it
-    std::unique_ptr<engine::UiSystem> ui;  // before input, so UI events run before 3D picking
+    std::unique_ptr<engine::Localization> l10n;    // outlives the scenes, whose texts unsubscribe from it
+    std::unique_ptr<engine::UiSystem> ui;          // before input, so UI events run before 3D picking
     std::unique_ptr<engine::UiRenderPass> uiPass;  // the GL renderer's overlay; none when headless
     std::unique_ptr<engine::InputSystem> input;
 };
