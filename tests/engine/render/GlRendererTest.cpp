@@ -266,9 +266,12 @@ TEST_F(GlRendererTest, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
     Rgb lit = At(*frame, project({-0.2f, 0, 3.6f}));
     EXPECT_LT(At(*frame, project(shadowOf({1.2f, 1, 0.5f}))).Sum(), lit.Sum() * 0.8) << "new shadow";
     EXPECT_GT(At(*frame, project(oldShadow)).Sum(), lit.Sum() * 0.9) << "old shadow gone";
-    // Casters of other meshes draw from their own part of the shadow instances: the sphere's shadow.
+    // Casters of other meshes draw from their own part of the shadow instances: the sphere's shadow, seen
+    // beyond the sphere's own silhouette.
     const Vector3 sphere{-1.5f, 0.5f, 2.5f};
-    EXPECT_LT(At(*frame, project(sphere + dir * (sphere.y / -dir.y))).Sum(), lit.Sum() * 0.8) << "sphere";
+    const Vector3 away = Vector3{dir.x, 0, dir.z}.Normalized() * 0.3f;
+    EXPECT_LT(At(*frame, project(sphere + dir * (sphere.y / -dir.y) + away)).Sum(), lit.Sum() * 0.8)
+        << "sphere";
 }
 
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {
