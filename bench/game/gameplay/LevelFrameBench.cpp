@@ -1,0 +1,212 @@
+// The level with the most objects (level 190: 201 objects) booted headless with real Bullet and the null
+// renderer, on a manual clock of 1/60 s frames run as fast as they go. Measured: the wall time from the scene
+// change to the first frame the player can tap; each frame's cost while the pile settles and while a player
+// taps three of a kind every few frames, split into the physics step and everything else (game logic, UI,
+// tweens, tasks); and the process's peak memory at the end. Figures are printed and set as counters.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/MatchObject.h"
+#include "game/gameplay/UnderBoxController.h"
+#include "game/level_screens/UIGameManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct FrameTimes {
+    std::vector<double> total, physics, awake;
+
+    static double Median(std::vector<double> v) {
+        if (v.empty()) return 0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    static double Worst(const std::vector<double>& v) {
+        return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+    }
+    std::vector<double> Rest() const {
+        std::vector<double> out(total.size());
+        for (std::size_t i = 0; i < total.size(); ++i) out[i] = total[i] - physics[i];
+        return out;
+    }
+    double PhysicsShare() const {
+        double t = 0, p = 0;
+        for (std::size_t i = 0; i < total.size(); ++i) t += total[i], p += physics[i];
+        return t > 0 ? p / t : 0;
+    }
+};
+
+// Times the physics phase with two hooks made after the runtime's own: one at the end of LateUpdate (just
+// before the physics step) and one after the step in the Physics phase.
+class PhaseClock {
+  public:
+    explicit PhaseClock(engine::FrameLoop& loop) {
+        loop.AddHook(engine::FramePhase::LateUpdate, "bench: before physics",
+                     [this] { before = Clock::now(); });
+        loop.AddHook(engine::FramePhase::Physics, "bench: after physics",
+                     [this] { physics = Ms(Clock::now() - before); });
+    }
+    double physics = 0;
+
+  private:
+    Clock::time_point before;
+};
+
+bool IsSettled() {
+    for (const auto& m : GameManager::instance->matchObjects)
+        if (m && !m->clicked && m->rigidbody && !m->rigidbody->IsSleeping()) return false;
+    return true;
+}
+
+// Board objects a player can tap now (the camera's ray reaches them first), by type.
+std::map<std::string, std::vector<MatchObject*>> TappableByType() {
+    std::map<std::string, std::vector<MatchObject*>> out;
+    engine::Camera* camera = engine::Camera::Main();
+    engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
+    for (const auto& ref : GameManager::instance->matchObjects) {
+        MatchObject* m = ref.Get();
+        if (!m || m->clicked || !m->GetGameObject().IsActiveInHierarchy()) continue;
+        engine::Vector3 s = camera->WorldToScreenPoint(m->GetTransform().GetPosition());
+        auto hit = physics->Raycast(camera->ScreenPointToRay({s.x, s.y}));
+        if (hit && hit->rigidbody && &hit->rigidbody->GetGameObject() == &m->GetGameObject())
+            out[m->type].push_back(m);
+    }
+    return out;
+}
+
+void BM_Level190Headless(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Log::SetQuiet(true);
+        const auto dataDir =
+            std::filesystem::temp_directory_path() / ("zorv-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dataDir);
+        app::AppOptions o;
+        o.headless = true;
+        o.fixedDt = 1.0 / 60.0;
+        o.seed = 190;
+        o.dataDir = dataDir.string();
+        o.level = 190;
+        app::App game(o);
+        PhaseClock phases(game.Loop());
+        engine::Input::Reset();
+
+        // The scene change to the first frame that takes a tap.
+        const Clock::time_point changed = Clock::now();
+        game.Scenes().LoadScene("GamePlay");
+        int startFrames = 0;
+        while (!(GameManager::instance && GameManager::instance->IsPlayStarted()) && startFrames < 600) {
+            game.RunFrames(1);
+            ++startFrames;
+        }
+        const double firstTapMs = Ms(Clock::now() - changed);
+        const std::size_t objects = GameManager::instance ? GameManager::instance->matchObjects.size() +
+                                                                GameManager::instance->specialObjects.size()
+                                                          : 0;
+
+        auto frame = [&](FrameTimes& into) {
+            const Clock::time_point t0 = Clock::now();
+            game.RunFrames(1);
+            into.total.push_back(Ms(Clock::now() - t0));
+            into.physics.push_back(phases.physics);
+            into.awake.push_back(static_cast<double>(std::count_if(
+                GameManager::instance->matchObjects.begin(), GameManager::instance->matchObjects.end(),
+                [](const auto& m) { return m && m->rigidbody && !m->rigidbody->IsSleeping(); })));
+        };
+        FrameTimes settle, play;
+        for (int i = 0; i < 900 && !IsSettled(); ++i) frame(settle);
+
+        // Play: a tap every 12 frames for 20 seconds of game time. A type waiting in the bar comes first when
+        // enough of it is in reach to make three; a new type only with room for three, so the bar keeps
+        // merging.
+        int taps = 0;
+        auto ended = [] {
+            return GameFlags::isEndGame || UIGameManager::instance->GetShownEndGame().has_value();
+        };
+        for (int i = 0; i < 1200 && !ended(); ++i) {
+            if (i % 12 == 0) {
+                auto byType = TappableByType();
+                const UnderBoxController& bar = *UnderBoxController::instance;
+                std::map<std::string, int> waiting;
+                for (const auto& m : bar.listMatchObject)
+                    if (m) ++waiting[m->type];
+                const int room = bar.MaxSlot - static_cast<int>(bar.listMatchObject.size());
+                const MatchObject* pick = nullptr;
+                std::size_t most = 0;
+                for (const auto& [type, objects] : byType) {
+                    const int have = waiting.count(type) ? waiting[type] : 0;
+                    const int need = 3 - have % 3;
+                    if (static_cast<int>(objects.size()) < need || room < need) continue;
+                    if (have > 0) {
+                        pick = objects.front();
+                        break;
+                    }
+                    if (objects.size() > most) most = objects.size(), pick = objects.front();
+                }
+                if (pick) {
+                    engine::Vector3 s =
+                        engine::Camera::Main()->WorldToScreenPoint(pick->GetTransform().GetPosition());
+                    engine::Input::QueueTap({s.x, s.y});
+                    ++taps;
+                }
+            }
+            frame(play);
+        }
+        const int inBar = UnderBoxController::instance
+                              ? static_cast<int>(UnderBoxController::instance->listMatchObject.size())
+                              : -1;
+
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+
+        state.counters["objects"] = static_cast<double>(objects);
+        state.counters["first_tap_ms"] = firstTapMs;
+        state.counters["settle_median_ms"] = FrameTimes::Median(settle.total);
+        state.counters["settle_worst_ms"] = FrameTimes::Worst(settle.total);
+        state.counters["settle_physics_share"] = settle.PhysicsShare();
+        state.counters["play_median_ms"] = FrameTimes::Median(play.total);
+        state.counters["play_worst_ms"] = FrameTimes::Worst(play.total);
+        state.counters["play_physics_share"] = play.PhysicsShare();
+        state.counters["logic_median_ms"] = FrameTimes::Median(play.Rest());
+        state.counters["peak_rss_mb"] = peakMb;
+        fmt::print(
+            "level 190: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n"
+            "  settling: {} frames, median {:.3f} ms, worst {:.3f} ms, physics {:.0f}% (rest: median {:.3f}, "
+            "worst "
+            "{:.3f} ms)\n"
+            "  playing:  {} frames, median {:.3f} ms, worst {:.3f} ms, physics {:.0f}% (rest: median {:.3f}, "
+            "worst "
+            "{:.3f} ms); {} taps, {} in the bar at the end{}; bodies awake: median {}\n"
+            "  peak memory {:.1f} MB\n",
+            objects, firstTapMs, startFrames, settle.total.size(), FrameTimes::Median(settle.total),
+            FrameTimes::Worst(settle.total), settle.PhysicsShare() * 100, FrameTimes::Median(settle.Rest()),
+            FrameTimes::Worst(settle.Rest()), play.total.size(), FrameTimes::Median(play.total),
+            FrameTimes::Worst(play.total), play.PhysicsShare() * 100, FrameTimes::Median(play.Rest()),
+            FrameTimes::Worst(play.Rest()), taps, inBar, ended() ? " (the level ended)" : "",
+            FrameTimes::Median(play.awake), peakMb);
+        std::filesystem::remove_all(dataDir);
+        engine::Log::SetQuiet(false);
+    }
+}
+BENCHMARK(BM_Level190Headless)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
