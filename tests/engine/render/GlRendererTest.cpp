@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "XvfbDisplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "TaskFixture.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/CancellationTokenSource.h"
@@ -58,12 +58,12 @@ TEST_F(TaskSchedulerTest, SteadyFramesAllocateNothing) {
     std::vector<Task<>> tasks;
     for (int i = 0; i < 300; ++i) tasks.push_back(Loop(source.Token(), i % 3, wakes));
     Frames(10);  // lists grow to their size here
-    const std::size_t before = testing::AllocationCount();
+    const std::size_t before = test::AllocationCount();
     Frames(300);
-    const std::size_t allocated = testing::AllocationCount() - before;
+    const std::size_t allocated = test::AllocationCount() - before;
     EXPECT_EQ(allocated, 0u);
     auto probe = std::make_unique<int>(1);
-    ASSERT_GT(testing::AllocationCount() - before, allocated) << "the counter must see allocations";
+    ASSERT_GT(test::AllocationCount() - before, allocated) << "the counter must see allocations";
     EXPECT_GT(wakes, 100 * 300 + 100 * 50 + 100 * 100) << "the tasks really ran";
     source.Cancel();
     Frames(1);

@@ -1,7 +1,7 @@
 // A game's steady state: many tweens of every kind running for good must not allocate per frame.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "TweenFixture.h"
 
 namespace engine {

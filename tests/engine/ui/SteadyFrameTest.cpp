@@ -2,7 +2,7 @@
 // pointer resting over a button, none of them grows or rebuilds when nothing changes.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"

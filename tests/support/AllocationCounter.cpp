@@ -1,5 +1,5 @@
-// The render test binary's global operator new and delete, counting every allocation.
-#include "AllocationCounter.h"
+// Replaces the global operator new and delete of the test binary that links it, counting every allocation.
+#include "tests/support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
