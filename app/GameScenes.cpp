@@ -5,7 +5,7 @@
 namespace app {
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    // The subsystems fill these as they land; until then each scene starts empty.
+    // The start-up and home scenes come with their subsystems; until then they start empty.
     for (const char* name : {"Loading", "Menu"}) scenes.RegisterScene(name, [](engine::Scene&) {});
     GamePlayScene::RegisterContent();
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
