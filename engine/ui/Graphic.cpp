@@ -48,12 +48,7 @@ bool Graphic::UpdateWorldMesh() {
     if (!rebuilt && t.GetVersion() == transformVersion) return false;
     const Matrix4x4& m = t.LocalToWorldMatrix();
     transformVersion = t.GetVersion();
-    worldMesh.subMeshes = localMesh.subMeshes;
-    worldMesh.vertices.resize(localMesh.vertices.size());
-    for (std::size_t i = 0; i < localMesh.vertices.size(); ++i) {
-        worldMesh.vertices[i] = localMesh.vertices[i];
-        worldMesh.vertices[i].position = m.MultiplyPoint3x4(localMesh.vertices[i].position);
-    }
+    localMesh.TransformInto(m, worldMesh);
     return true;
 }
 

@@ -30,20 +30,13 @@ void Text::SetMaterialColor(std::string_view property, const Color& value) {
     } else if (property == "_OutlineColor") {
         SetOutlineColor(value);
     }
-    for (auto& [name, colour] : materialColors)
-        if (name == property) {
-            colour = value;
-            return;
-        }
-    materialColors.emplace_back(std::string(property), value);
+    materialColors.Set(property, value);
 }
 
 Color Text::GetMaterialColor(std::string_view property) const {
     if (property == "_FaceColor") return sdf.faceColor;
     if (property == "_OutlineColor") return sdf.outlineColor;
-    for (const auto& [name, colour] : materialColors)
-        if (name == property) return colour;
-    return Color::Clear();
+    return materialColors.Get(property);
 }
 
 void Text::ForceMeshUpdate() {

@@ -12,6 +12,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextBlock.h"
+#include "engine/ui/TextMaterialColors.h"
 
 namespace engine {
 
@@ -82,7 +83,7 @@ class Text final : public Graphic {
     TextBlock block;
     UiSdfParams sdf;
     CharacterColorHook colorHook;
-    std::vector<std::pair<std::string, Color>> materialColors;
+    TextMaterialColors materialColors;
 };
 
 }  // namespace engine

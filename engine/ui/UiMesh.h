@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Matrix4x4.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace engine {
@@ -34,6 +35,15 @@ struct UiMesh {
         vertices.push_back(b);
         vertices.push_back(c);
         subMeshes.back().vertexCount += 3;
+    }
+    // This mesh moved by m into out (its runs copied; out keeps its capacity).
+    void TransformInto(const Matrix4x4& m, UiMesh& out) const {
+        out.subMeshes = subMeshes;
+        out.vertices.resize(vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            out.vertices[i] = vertices[i];
+            out.vertices[i].position = m.MultiplyPoint3x4(vertices[i].position);
+        }
     }
     // An axis-aligned quad from min to max with its texture coordinates.
     void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, const Color& color) {

@@ -51,20 +51,13 @@ void WorldText::SetMaterialColor(std::string_view property, const Color& value) 
     } else if (property == "_OutlineColor") {
         SetOutlineColor(value);
     }
-    for (auto& [name, colour] : materialColors)
-        if (name == property) {
-            colour = value;
-            return;
-        }
-    materialColors.emplace_back(std::string(property), value);
+    materialColors.Set(property, value);
 }
 
 Color WorldText::GetMaterialColor(std::string_view property) const {
     if (property == "_FaceColor") return sdf.faceColor;
     if (property == "_OutlineColor") return sdf.outlineColor;
-    for (const auto& [name, colour] : materialColors)
-        if (name == property) return colour;
-    return Color::Clear();
+    return materialColors.Get(property);
 }
 
 void WorldText::SetSize(Vector2 value) {
@@ -96,12 +89,7 @@ bool WorldText::UpdateWorldMesh() {
     if (!rebuilt && t.GetVersion() == transformVersion) return false;
     const Matrix4x4& m = t.LocalToWorldMatrix();
     transformVersion = t.GetVersion();
-    worldMesh.subMeshes = localMesh.subMeshes;
-    worldMesh.vertices.resize(localMesh.vertices.size());
-    for (std::size_t i = 0; i < localMesh.vertices.size(); ++i) {
-        worldMesh.vertices[i] = localMesh.vertices[i];
-        worldMesh.vertices[i].position = m.MultiplyPoint3x4(localMesh.vertices[i].position);
-    }
+    localMesh.TransformInto(m, worldMesh);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/render/RenderList.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/TextBlock.h"
+#include "engine/ui/TextMaterialColors.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ class WorldText final : public Component {
     Vector2 size{0, 0};
     int sortingOrder = 0;
     CharacterColorHook colorHook;
-    std::vector<std::pair<std::string, Color>> materialColors;
+    TextMaterialColors materialColors;
     bool dirty = true;
     std::uint64_t transformVersion = 0;
     UiMesh localMesh, worldMesh;
