@@ -89,45 +89,34 @@ Tween Tweens::MakeValue(const Object& target, int dims, std::function<TweenValue
 // --- position
 // -------------------------------------------------------------------------------------------------
 
-namespace {
-
-Tween Handle(TweenRecord* r, TweenId id) {
-    return r ? Tween(id) : Tween();
+Tween Tweens::On(TweenKind kind, Transform& t, Vector3 to, Axes axes, float duration) {
+    TweenId id;
+    return MakeOn(kind, t, to, axes, duration, id) ? Tween(id) : Tween();
 }
-
-}  // namespace
 
 Tween Tweens::Move(Transform& t, Vector3 to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::Position, t, to, Axes::XYZ, duration, id), id);
+    return On(TweenKind::Position, t, to, Axes::XYZ, duration);
 }
 Tween Tweens::MoveX(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::Position, t, {to, 0, 0}, Axes::X, duration, id), id);
+    return On(TweenKind::Position, t, {to, 0, 0}, Axes::X, duration);
 }
 Tween Tweens::MoveY(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::Position, t, {0, to, 0}, Axes::Y, duration, id), id);
+    return On(TweenKind::Position, t, {0, to, 0}, Axes::Y, duration);
 }
 Tween Tweens::MoveZ(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::Position, t, {0, 0, to}, Axes::Z, duration, id), id);
+    return On(TweenKind::Position, t, {0, 0, to}, Axes::Z, duration);
 }
 Tween Tweens::LocalMove(Transform& t, Vector3 to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalPosition, t, to, Axes::XYZ, duration, id), id);
+    return On(TweenKind::LocalPosition, t, to, Axes::XYZ, duration);
 }
 Tween Tweens::LocalMoveX(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalPosition, t, {to, 0, 0}, Axes::X, duration, id), id);
+    return On(TweenKind::LocalPosition, t, {to, 0, 0}, Axes::X, duration);
 }
 Tween Tweens::LocalMoveY(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalPosition, t, {0, to, 0}, Axes::Y, duration, id), id);
+    return On(TweenKind::LocalPosition, t, {0, to, 0}, Axes::Y, duration);
 }
 Tween Tweens::LocalMoveZ(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalPosition, t, {0, 0, to}, Axes::Z, duration, id), id);
+    return On(TweenKind::LocalPosition, t, {0, 0, to}, Axes::Z, duration);
 }
 
 Tween Tweens::Jump(Transform& t, Vector3 end, float power, int numJumps, float duration) {
@@ -148,36 +137,29 @@ Tween Tweens::LocalPath(Transform& t, const std::vector<Vector3>& points, float 
 // ---------------------------------------------------------------------------------------
 
 Tween Tweens::Rotate(Transform& t, Vector3 euler, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::Rotation, t, euler, Axes::XYZ, duration, id), id);
+    return On(TweenKind::Rotation, t, euler, Axes::XYZ, duration);
 }
 Tween Tweens::LocalRotate(Transform& t, Vector3 euler, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalRotation, t, euler, Axes::XYZ, duration, id), id);
+    return On(TweenKind::LocalRotation, t, euler, Axes::XYZ, duration);
 }
 Tween Tweens::LocalRotateBy(Transform& t, Vector3 euler, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalRotateBy, t, euler, Axes::XYZ, duration, id), id);
+    return On(TweenKind::LocalRotateBy, t, euler, Axes::XYZ, duration);
 }
 
 Tween Tweens::Scale(Transform& t, float to, float duration) {
     return Scale(t, Vector3{to, to, to}, duration);
 }
 Tween Tweens::Scale(Transform& t, Vector3 to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalScale, t, to, Axes::XYZ, duration, id), id);
+    return On(TweenKind::LocalScale, t, to, Axes::XYZ, duration);
 }
 Tween Tweens::ScaleX(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalScale, t, {to, 0, 0}, Axes::X, duration, id), id);
+    return On(TweenKind::LocalScale, t, {to, 0, 0}, Axes::X, duration);
 }
 Tween Tweens::ScaleY(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalScale, t, {0, to, 0}, Axes::Y, duration, id), id);
+    return On(TweenKind::LocalScale, t, {0, to, 0}, Axes::Y, duration);
 }
 Tween Tweens::ScaleZ(Transform& t, float to, float duration) {
-    TweenId id;
-    return Handle(MakeOn(TweenKind::LocalScale, t, {0, 0, to}, Axes::Z, duration, id), id);
+    return On(TweenKind::LocalScale, t, {0, 0, to}, Axes::Z, duration);
 }
 
 // --- values

@@ -88,6 +88,8 @@ class Tweens {
   private:
     // A new record on the current runner, or null (logged) without one; id receives its handle.
     static detail::TweenRecord* Make(detail::TweenKind kind, float duration, TweenId& id);
+    // A transform tween of one kind on the chosen axes; an empty handle when the runner refused it.
+    static Tween On(detail::TweenKind kind, Transform& t, Vector3 to, Axes axes, float duration);
     static detail::TweenRecord* MakeOn(detail::TweenKind kind, Transform& t, Vector3 to, Axes axes,
                                        float duration, TweenId& id);
     static Tween MakePath(detail::TweenKind kind, Transform& t, const std::vector<Vector3>& points,
