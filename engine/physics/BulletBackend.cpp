@@ -49,6 +49,38 @@ float ToBulletDamping(float drag, float step) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / step), 0.0f, 1.0f);
 }
 
+// Bullet pads a hull by its margin; shrinking the hull by as much first keeps the padded surface on the mesh,
+// so stacked objects touch instead of floating a margin apart. The exact inset splits every corner where
+// more than three faces meet into several close vertices (66 points grow to some 250), and each contact query
+// walks every vertex; so each corner's cluster is merged into its centre, which lies inside the inset hull.
+// The result has no more vertices than the hull of the points.
+std::vector<btVector3> InsetHull(const std::vector<Vector3>& points) {
+    const int count = static_cast<int>(points.size());
+    const int stride = static_cast<int>(sizeof(Vector3));
+    btConvexHullComputer outer;
+    outer.compute(&points[0].x, stride, count, 0, 0);
+    std::vector<btVector3> corners(outer.vertices.size());
+    for (int i = 0; i < outer.vertices.size(); ++i) corners[static_cast<std::size_t>(i)] = outer.vertices[i];
+    btConvexHullComputer inner;
+    if (inner.compute(&points[0].x, stride, count, HullMargin, 0.25f) < 0 || inner.vertices.size() < 4)
+        return corners;
+    std::vector<btVector3> sums(corners.size(), btVector3(0, 0, 0));
+    std::vector<int> counts(corners.size(), 0);
+    for (int i = 0; i < inner.vertices.size(); ++i) {
+        const btVector3& v = inner.vertices[i];
+        std::size_t nearest = 0;
+        for (std::size_t c = 1; c < corners.size(); ++c)
+            if (v.distance2(corners[c]) < v.distance2(corners[nearest])) nearest = c;
+        sums[nearest] += v;
+        ++counts[nearest];
+    }
+    std::vector<btVector3> out;
+    out.reserve(corners.size());
+    for (std::size_t c = 0; c < corners.size(); ++c)
+        if (counts[c] > 0) out.push_back(sums[c] / static_cast<btScalar>(counts[c]));
+    return out.size() >= 4 ? out : corners;
+}
+
 }  // namespace
 
 struct BulletBackend::Impl {
@@ -187,17 +219,9 @@ struct BulletBackend::Impl {
                 return std::make_unique<btCapsuleShape>(r, cylinder);
             }
             case ColliderShape::Kind::ConvexHull: {
-                // Bullet pads a hull by its margin; shrinking the hull by as much first keeps the padded
-                // surface on the mesh, so stacked objects touch instead of floating a margin apart.
-                btConvexHullComputer computer;
-                const int count = static_cast<int>(piece.points.size());
-                const int stride = static_cast<int>(sizeof(Vector3));
-                if (computer.compute(&piece.points[0].x, stride, count, HullMargin, 0.25f) < 0 ||
-                    computer.vertices.size() < 4)
-                    computer.compute(&piece.points[0].x, stride, count, 0, 0);
+                std::vector<btVector3> points = InsetHull(piece.points);
                 auto hull = std::make_unique<btConvexHullShape>();
-                for (int i = 0; i < computer.vertices.size(); ++i)
-                    hull->addPoint(computer.vertices[i], false);
+                for (const btVector3& p : points) hull->addPoint(p, false);
                 hull->recalcLocalAabb();
                 hull->setMargin(HullMargin);
                 return hull;

@@ -15,6 +15,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/ConvexHull.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
@@ -68,36 +69,6 @@ Vector3 ReadVector(const AssetBytes& bytes, const nlohmann::json& part, const ch
         !(*it)[2].is_number())
         Fail(bytes, fmt::format("\"{}\" must be an array of three numbers", key));
     return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-// The mesh's extreme vertices along directions spread evenly over the sphere (a Fibonacci lattice): a
-// close inner approximation of the hull with a bounded number of points.
-std::vector<Vector3> ExtremePoints(const std::vector<Vector3>& vertices) {
-    std::vector<std::size_t> picked;
-    const int n = ObjectTemplateLoader::HullDirections;
-    const float golden = 3.14159265f * (3.0f - std::sqrt(5.0f));
-    for (int i = 0; i < n; ++i) {
-        float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
-        float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
-        Vector3 d{r * std::cos(golden * static_cast<float>(i)), y,
-                  r * std::sin(golden * static_cast<float>(i))};
-        std::size_t best = 0;
-        float bestDot = -1e30f;
-        for (std::size_t v = 0; v < vertices.size(); ++v) {
-            float dot = Vector3::Dot(vertices[v], d);
-            if (dot > bestDot) {
-                bestDot = dot;
-                best = v;
-            }
-        }
-        picked.push_back(best);
-    }
-    std::sort(picked.begin(), picked.end());
-    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
-    std::vector<Vector3> out;
-    out.reserve(picked.size());
-    for (std::size_t i : picked) out.push_back(vertices[i]);
-    return out;
 }
 
 Composed Compose(const AssetBytes& bytes) {
@@ -159,7 +130,8 @@ Composed Compose(const AssetBytes& bytes) {
     }
 
     Composed out;
-    out.hull = ExtremePoints(hullSource);
+    out.hull = engine::ConvexHull::Reduced(hullSource, ObjectTemplateLoader::MaxHullPoints,
+                                           ObjectTemplateLoader::HullTolerance);
     if (out.hull.size() < 4) Fail(bytes, "the collider needs at least four distinct points");
     out.mass = doc.value("mass", 1.0f);
     if (!(out.mass > 0)) Fail(bytes, "\"mass\" must be positive");

@@ -41,7 +41,9 @@ class ObjectTemplateLoader {
     // Needs a current SceneManager.
     static std::shared_ptr<engine::GameObject> Decode(const engine::AssetBytes& bytes);
 
-    // Upper bound on the collider's points: the hull is reduced to the mesh's extreme points along this many
-    // directions, so a many-part object costs the physics step no more than a simple one.
-    static constexpr int HullDirections = 66;
+    // The collider keeps at most this many of the mesh's hull vertices, chosen so that their hull comes
+    // within HullTolerance (world units) of the mesh wherever it can: a contact query walks every point, so a
+    // round many-part object would otherwise cost the physics step several times a box.
+    static constexpr int MaxHullPoints = 32;
+    static constexpr float HullTolerance = 0.005f;
 };

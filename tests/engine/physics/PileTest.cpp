@@ -113,6 +113,36 @@ INSTANTIATE_TEST_SUITE_P(Pile, UndoToss,
                                            TossCase{{59, 99, 109}, {1.8f, 0.6f, -2.6f}},
                                            TossCase{{30, 90, 105}, {-1.8f, 0.8f, -2.2f}}));
 
+TEST(Pile, ObjectsRestOnTheirSurfaceNeitherFloatingNorSunk) {
+    // Bullet pads a hull by its margin; the collider must come out on the mesh, including round hulls whose
+    // poles join many faces. A floating object hovers a margin (2 cm) high.
+    std::vector<Vector3> sphere{{0, 0.3f, 0}, {0, -0.3f, 0}};
+    for (int r = 1; r < 12; ++r)
+        for (int s = 0; s < 16; ++s) {
+            const float theta = 3.14159265f * static_cast<float>(r) / 12.0f;
+            const float phi = 6.2831853f * static_cast<float>(s) / 16.0f;
+            sphere.push_back({0.3f * std::sin(theta) * std::cos(phi), 0.3f * std::cos(theta),
+                              0.3f * std::sin(theta) * std::sin(phi)});
+        }
+    struct Case {
+        std::vector<Vector3> points;
+        float low, high;  // the resting height of the centre
+    } cases[] = {
+        {BoxPoints({0.5f, 0.5f, 0.5f}), 0.245f, 0.255f},
+        {CylinderPoints(0.3f, 0.35f), 0.17f, 0.18f},
+        {sphere, 0.28f, 0.305f},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        f.Board();
+        GameObject& g = f.Object({0.2f, 0.5f, 0.1f}, c.points);
+        f.StepSeconds(3.0f);
+        const float y = g.GetTransform().GetPosition().y;
+        EXPECT_GE(y, c.low);
+        EXPECT_LE(y, c.high);
+    }
+}
+
 TEST(Pile, RemovingTheSupportLetsWhatRestedOnItFall) {
     // Each way a body leaves the pile: collider off, object deactivated, made kinematic and moved away.
     for (int way = 0; way < 3; ++way) {

@@ -193,7 +193,7 @@ TEST_F(ContentTest, EveryTemplateLoadsWithMeshColliderAndBoardSize) {
         // The hull: enough points for a solid, bounded in number, every one inside the mesh's box.
         const std::vector<Vector3>& hull = collider->GetPoints();
         EXPECT_GE(hull.size(), 4u);
-        EXPECT_LE(hull.size(), static_cast<std::size_t>(ObjectTemplateLoader::HullDirections));
+        EXPECT_LE(hull.size(), static_cast<std::size_t>(ObjectTemplateLoader::MaxHullPoints));
         Bounds box = mesh.GetBounds();
         box.extents = box.extents + Vector3{1e-4f, 1e-4f, 1e-4f};
         for (const Vector3& p : hull) EXPECT_TRUE(box.Contains(p));
