@@ -10,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -51,9 +52,10 @@ Color ToLinear(const Color& c) {
 GLuint Compile(GLenum type, const char* body, const char* defines, std::string& error) {
     const char* sources[4] = {detail::GlslHeader, defines,
                               type == GL_VERTEX_SHADER ? detail::MeshVertexInputs : "", body};
-    // The unlit vertex shader declares its own inputs.
+    // The unlit and restore vertex shaders declare their own inputs.
     int count = 4;
-    if (type == GL_VERTEX_SHADER && body == detail::UnlitVertex) sources[2] = "";
+    if (type == GL_VERTEX_SHADER && (body == detail::UnlitVertex || body == detail::RestoreVertex))
+        sources[2] = "";
     GLuint s = glCreateShader(type);
     glShaderSource(s, count, sources, nullptr);
     glCompileShader(s);
@@ -97,6 +99,7 @@ GLuint Link(const char* vs, const char* fs, const char* defines, std::string& er
 
 struct GpuMesh {
     std::weak_ptr<Mesh> owner;
+    std::uint64_t id = 0;
     std::uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
@@ -174,7 +177,7 @@ struct Program {
 
 struct GlRenderer::State {
     GlRendererDef def;
-    Program lit[2], depth, outline, unlit;  // lit[1] samples the main texture, lit[0] has none
+    Program lit[2], depth, outline, unlit, restore;  // lit[1] samples the main texture, lit[0] has none
     GLuint boundLit = 0;
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -200,6 +203,15 @@ struct GlRenderer::State {
     Matrix4x4 shadowMapViewProj;
     std::vector<float> shadowMapInstances;    // model matrices, by batch
     std::vector<std::uint64_t> shadowMapKey;  // mesh id and version of each batch
+    int shadowMapDraws = 0;                   // counts redraws, so pictures lit by an older map are stale
+
+    // The opaque picture of the screen camera, single-sampled (ES 3.0 cannot blit into a multisampled
+    // target): put back with a full-screen pass while everything that shapes it stays the same. Captured
+    // only once the key has held for a frame, so a moving board pays no copy.
+    GLuint cacheFbo = 0, cacheColor = 0, cacheDepth = 0, restoreVao = 0;
+    std::vector<std::uint32_t> opaqueKey, opaqueCacheKey;  // this frame's and the last drawn frame's
+    bool opaqueCaptured = false;                           // the cache holds opaqueCacheKey's picture
+    bool opaqueCacheTaken = false;                         // this frame; one camera per frame uses it
 
     // Per-frame scratch; cleared, never shrunk.
     std::vector<MeshItem> items;
@@ -234,12 +246,18 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
                     {s.lit[1], detail::LitVertex, detail::LitFragment, detail::TexturedDefine},
                     {s.depth, detail::DepthVertex, detail::DepthFragment, ""},
                     {s.outline, detail::OutlineVertex, detail::ColorFragment, ""},
-                    {s.unlit, detail::UnlitVertex, detail::UnlitFragment, ""}};
+                    {s.unlit, detail::UnlitVertex, detail::UnlitFragment, ""},
+                    {s.restore, detail::RestoreVertex, detail::RestoreFragment, ""}};
     for (auto& entry : programs) {
         entry.p.id = Link(entry.vs, entry.fs, entry.defines, error);
         if (!entry.p.id) return nullptr;
         entry.p.Locate();
     }
+    // The restore pass reads its copies on units of its own: 0 is for uploads, 1 for the shadow map.
+    glUseProgram(s.restore.id);
+    glUniform1i(glGetUniformLocation(s.restore.id, "uColor"), 2);
+    glUniform1i(glGetUniformLocation(s.restore.id, "uDepth"), 3);
+    glUseProgram(0);
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.def.msaaSamples = std::clamp(def.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
@@ -253,6 +271,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
 
     glGenBuffers(1, &s.instanceVbo);
     glGenBuffers(1, &s.shadowInstanceVbo);
+    glGenVertexArrays(1, &s.restoreVao);
     glGenVertexArrays(1, &s.dynamicVao);
     glGenBuffers(1, &s.dynamicVbo);
     glBindVertexArray(s.dynamicVao);
@@ -308,7 +327,8 @@ GlRenderer::~GlRenderer() {
         if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
         if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     }
-    for (Program* p : {&s.lit[0], &s.lit[1], &s.depth, &s.outline, &s.unlit}) glDeleteProgram(p->id);
+    for (Program* p : {&s.lit[0], &s.lit[1], &s.depth, &s.outline, &s.unlit, &s.restore})
+        glDeleteProgram(p->id);
     glDeleteTextures(1, &s.whiteTexture);
     glDeleteTextures(1, &s.shadowTexture);
     glDeleteFramebuffers(1, &s.shadowFbo);
@@ -321,6 +341,10 @@ GlRenderer::~GlRenderer() {
     glDeleteRenderbuffers(1, &s.msaaDepth);
     glDeleteFramebuffers(1, &s.resolveFbo);
     glDeleteRenderbuffers(1, &s.resolveColor);
+    glDeleteFramebuffers(1, &s.cacheFbo);
+    glDeleteTextures(1, &s.cacheColor);
+    glDeleteTextures(1, &s.cacheDepth);
+    glDeleteVertexArrays(1, &s.restoreVao);
 }
 
 namespace {
@@ -439,6 +463,7 @@ static GpuMesh* UploadMesh(GlRenderer::State& s, const std::shared_ptr<Mesh>& me
         glGenBuffers(1, &g.ibo);
     }
     g.owner = mesh;
+    g.id = mesh->GetId();
     g.version = mesh->GetVersion();
     const auto& pos = mesh->GetVertices();
     const auto& nrm = mesh->GetNormals();
@@ -555,6 +580,9 @@ static void EnsureTargets(GlRenderer::State& s, int w, int h) {
         glGenRenderbuffers(1, &s.msaaDepth);
         glGenFramebuffers(1, &s.resolveFbo);
         glGenRenderbuffers(1, &s.resolveColor);
+        glGenFramebuffers(1, &s.cacheFbo);
+        glGenTextures(1, &s.cacheColor);
+        glGenTextures(1, &s.cacheDepth);
     }
     s.targetWidth = w;
     s.targetHeight = h;
@@ -572,8 +600,27 @@ static void EnsureTargets(GlRenderer::State& s, int w, int h) {
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolveColor);
+    // The depth copy has the scene target's format: a resolving blit needs them equal.
+    glBindTexture(GL_TEXTURE_2D, s.cacheColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, s.cacheDepth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    for (GLuint t : {s.cacheColor, s.cacheDepth}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.cacheFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.cacheColor, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, s.cacheDepth, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Format("GlRenderer: the {}x{} opaque picture cache is incomplete", w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.frameDrawn = false;
+    s.opaqueCaptured = false;
 }
 
 // --- frame -----------------------------------------------------------------------------------------------
@@ -792,6 +839,7 @@ static void DrawShadowPass(GlRenderer::State& s, RenderStats& stats) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     s.shadowMapValid = true;
+    ++s.shadowMapDraws;
 }
 
 static void BindTexture(GlRenderer::State& s, const Program& p, const Texture* tex) {
@@ -1043,6 +1091,139 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
               });
 }
 
+static void PushKey(std::vector<std::uint32_t>& k, float v) {
+    k.push_back(std::bit_cast<std::uint32_t>(v));
+}
+static void PushKey(std::vector<std::uint32_t>& k, std::uint64_t v) {
+    k.push_back(static_cast<std::uint32_t>(v));
+    k.push_back(static_cast<std::uint32_t>(v >> 32));
+}
+
+// Everything the camera's opaque pass reads, in drawing order, into s.opaqueKey: same key, same picture.
+// False when the picture cannot be cached: an opaque material shows a render texture, which any camera
+// may redraw without a version change.
+static bool BuildOpaqueKey(GlRenderer::State& s, const Camera& cam, const Matrix4x4& viewProj) {
+    std::vector<std::uint32_t>& k = s.opaqueKey;
+    k.clear();
+    k.push_back(static_cast<std::uint32_t>(s.targetWidth));
+    k.push_back(static_cast<std::uint32_t>(s.targetHeight));
+    const Color bg = cam.GetBackgroundColor();
+    for (float v : {bg.r, bg.g, bg.b, bg.a}) PushKey(k, v);
+    for (float v : viewProj.m) PushKey(k, v);
+    const Vector3 eye = cam.GetTransform().GetPosition();
+    for (float v : {eye.x, eye.y, eye.z}) PushKey(k, v);
+
+    k.push_back(s.shadowOn ? 1u : 0u);
+    k.push_back(static_cast<std::uint32_t>(s.shadowMapDraws));
+    for (float v : s.lightViewProj.m) PushKey(k, v);
+    if (const Light* light = Light::Main()) {
+        const Vector3 dir = light->GetDirection();
+        const Color c = light->GetColor();
+        k.push_back(static_cast<std::uint32_t>(light->GetShadows()));
+        for (float v : {dir.x, dir.y, dir.z, c.r, c.g, c.b, light->GetIntensity(), light->GetShadowStrength(),
+                        light->GetShadowBias()})
+            PushKey(k, v);
+    } else {
+        k.push_back(~0u);
+    }
+    for (const Color& c : {RenderSettings::ambientSkyColor, RenderSettings::ambientGroundColor})
+        for (float v : {c.r, c.g, c.b}) PushKey(k, v);
+    PushKey(k, RenderSettings::ambientIntensity);
+
+    for (const MeshBatch& b : s.opaqueBatches) {
+        const Material& m = *b.material;
+        PushKey(k, b.mesh->id);
+        PushKey(k, b.mesh->version);
+        k.push_back(static_cast<std::uint32_t>(m.GetShading()));
+        k.push_back(m.IsDoubleSided() ? 1u : 0u);
+        if (const auto& tex = m.GetMainTexture()) {
+            if (tex->IsRenderTexture()) return false;
+            PushKey(k, tex->GetId());
+            PushKey(k, tex->GetVersion());
+        } else {
+            PushKey(k, std::uint64_t{0});
+        }
+        // Model and normal matrices, colour, emission and shadow receiving of each instance.
+        k.push_back(static_cast<std::uint32_t>(b.instanceCount));
+        const auto first =
+            s.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance) * InstanceFloats;
+        for (auto it = first; it != first + static_cast<std::ptrdiff_t>(b.instanceCount) * InstanceFloats;
+             ++it)
+            PushKey(k, *it);
+    }
+    for (std::size_t i = 0; i < s.outlineBatches.size(); ++i) {
+        const MeshBatch& b = s.outlineBatches[i];
+        PushKey(k, b.mesh->id);
+        PushKey(k, b.mesh->version);
+        PushKey(k, s.outlineWidths[i]);
+        const auto first =
+            s.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance) * InstanceFloats;
+        for (auto it = first; it != first + InstanceFloats; ++it) PushKey(k, *it);
+    }
+    return true;
+}
+
+// Copies the opaque picture and outlines out of the multisampled target: colour resolved, depth of one
+// sample.
+static void CaptureOpaque(GlRenderer::State& s) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.cacheFbo);
+    glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo);
+}
+
+static void RestoreOpaque(GlRenderer::State& s, RenderStats& stats) {
+    glUseProgram(s.restore.id);
+    s.boundLit = 0;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, s.cacheColor);
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, s.cacheDepth);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);  // depth writes need the test on
+    glBindVertexArray(s.restoreVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LEQUAL);
+    ++stats.drawCalls;
+}
+
+// Outlines: mark the object in the stencil, then draw the widened hull only outside the mark. They write no
+// depth.
+static void DrawOutlines(GlRenderer::State& s, const Matrix4x4& viewProj, int w, int h, RenderStats& stats) {
+    if (!s.outlineBatches.empty()) {
+        glEnable(GL_STENCIL_TEST);
+        glDisable(GL_CULL_FACE);
+        const float heightScale = static_cast<float>(h) / 960.0f;
+        for (std::size_t i = 0; i < s.outlineBatches.size(); ++i) {
+            const MeshBatch& b = s.outlineBatches[i];
+            glBindVertexArray(b.mesh->vao);
+            SetInstanceAttributes(s.instanceVbo, b.firstInstance);
+            glUseProgram(s.depth.id);
+            glUniformMatrix4fv(s.depth.viewProj, 1, GL_FALSE, viewProj.m.data());
+            glStencilFunc(GL_ALWAYS, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_DEPTH_TEST);
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glEnable(GL_DEPTH_TEST);
+            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glUseProgram(s.outline.id);
+            glUniformMatrix4fv(s.outline.viewProj, 1, GL_FALSE, viewProj.m.data());
+            glUniform2f(s.outline.viewport, static_cast<float>(w), static_cast<float>(h));
+            glUniform1f(s.outline.width, s.outlineWidths[i] * heightScale);
+            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
+            stats.drawCalls += 2;
+        }
+        glDisable(GL_STENCIL_TEST);
+        glDepthMask(GL_TRUE);
+    }
+}
+
 static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
     int w = s.targetWidth, h = s.targetHeight;
     if (const auto& rt = cam.GetTargetTexture()) {
@@ -1077,38 +1258,27 @@ static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     UseLit(s, cam, viewProj);
-    for (const MeshBatch& b : s.opaqueBatches) DrawMeshBatch(s, b, stats);
-
-    // Outlines: mark the object in the stencil, then draw the widened hull only outside the mark.
-    if (!s.outlineBatches.empty()) {
-        glEnable(GL_STENCIL_TEST);
-        glDisable(GL_CULL_FACE);
-        const float heightScale = static_cast<float>(h) / 960.0f;
-        for (std::size_t i = 0; i < s.outlineBatches.size(); ++i) {
-            const MeshBatch& b = s.outlineBatches[i];
-            glBindVertexArray(b.mesh->vao);
-            SetInstanceAttributes(s.instanceVbo, b.firstInstance);
-            glUseProgram(s.depth.id);
-            glUniformMatrix4fv(s.depth.viewProj, 1, GL_FALSE, viewProj.m.data());
-            glStencilFunc(GL_ALWAYS, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_DEPTH_TEST);
-            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            glEnable(GL_DEPTH_TEST);
-            glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-            glUseProgram(s.outline.id);
-            glUniformMatrix4fv(s.outline.viewProj, 1, GL_FALSE, viewProj.m.data());
-            glUniform2f(s.outline.viewport, static_cast<float>(w), static_cast<float>(h));
-            glUniform1f(s.outline.width, s.outlineWidths[i] * heightScale);
-            glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, 1);
-            stats.drawCalls += 2;
+    // The first screen camera that clears its picture may reuse last frame's opaque meshes and outlines.
+    // Outlines belong to the picture: drawn over a restored one, they would leave the resolved edge colour
+    // between object and outline. Blended things are drawn over it each frame.
+    const bool cacheable = !cam.GetTargetTexture() && cam.GetClearFlags() == CameraClearFlags::SolidColor &&
+                           !s.opaqueCacheTaken && BuildOpaqueKey(s, cam, viewProj);
+    s.opaqueCacheTaken = s.opaqueCacheTaken || cacheable;
+    const bool same = cacheable && s.opaqueKey == s.opaqueCacheKey;
+    if (same && s.opaqueCaptured) {
+        RestoreOpaque(s, stats);
+    } else {
+        const int before = stats.drawCalls;
+        for (const MeshBatch& b : s.opaqueBatches) DrawMeshBatch(s, b, stats);
+        stats.opaqueDrawCalls += stats.drawCalls - before;
+        DrawOutlines(s, viewProj, w, h, stats);
+        if (same) {
+            CaptureOpaque(s);
+            s.opaqueCaptured = true;
+        } else if (cacheable) {
+            std::swap(s.opaqueKey, s.opaqueCacheKey);
+            s.opaqueCaptured = false;
         }
-        glDisable(GL_STENCIL_TEST);
-        glDepthMask(GL_TRUE);
     }
 
     // Blended things: tested against depth, never writing it.
@@ -1177,6 +1347,7 @@ void GlRenderer::RenderFrame() {
     glViewport(0, 0, s.targetWidth, s.targetHeight);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    s.opaqueCacheTaken = false;
     for (Camera* cam : s.cameras) DrawCamera(s, *cam, stats);
     glBindVertexArray(0);
     if (overlay) {

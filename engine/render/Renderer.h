@@ -14,6 +14,7 @@ namespace engine {
 struct RenderStats {
     int drawCalls = 0;        // every draw call, shadow pass included
     int shadowDrawCalls = 0;  // of which in the shadow pass
+    int opaqueDrawCalls = 0;  // of which opaque meshes of the camera passes; 0 when a still picture is reused
     int instances = 0;        // mesh instances drawn by the camera passes
     int triangles = 0;        // triangles submitted by the camera passes
     int particles = 0;

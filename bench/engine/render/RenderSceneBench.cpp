@@ -1,8 +1,8 @@
 // A board's worth of drawing under Mesa's software renderer at the phone-like window size: 300 composed
 // objects of about 500 triangles from six templates, all casting shadows, and 500 live particles. Each
 // iteration is one whole frame, finished on the GPU; counters give the median frame time and draw calls.
-// Arguments: MSAA samples, and whether one object turns every frame (the shadow map is then redrawn each
-// frame; on a still board it is drawn once).
+// Arguments: MSAA samples, and whether one object turns every frame (the shadow map and the opaque picture
+// are then redrawn each frame; on a still board both are kept, and only the particles are drawn).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 

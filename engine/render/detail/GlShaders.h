@@ -194,4 +194,25 @@ void main() {
 }
 )";
 
+// The cached opaque picture put back into the multisampled target: one full-screen triangle writing the
+// stored colour and depth of each pixel. Needs no vertex inputs.
+inline constexpr const char* RestoreVertex = R"(
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* RestoreFragment = R"(
+precision mediump float;
+uniform sampler2D uColor;
+uniform highp sampler2D uDepth;
+out vec4 fragColor;
+void main() {
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    fragColor = texelFetch(uColor, p, 0);
+    gl_FragDepth = texelFetch(uDepth, p, 0).r;
+}
+)";
+
 }  // namespace engine::detail

@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
-#include "tests/support/AllocationCounter.h"
 #include "XvfbDisplay.h"
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -22,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "tests/support/AllocationCounter.h"
 
 // The display server's client libraries keep a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -272,6 +273,80 @@ TEST_F(GlRendererTest, ShadowMapIsRedrawnOnlyWhenACasterMoves) {
     const Vector3 away = Vector3{dir.x, 0, dir.z}.Normalized() * 0.3f;
     EXPECT_LT(At(*frame, project(sphere + dir * (sphere.y / -dir.y) + away)).Sum(), lit.Sum() * 0.8)
         << "sphere";
+}
+
+MeshRenderer& Named(const char* name) {
+    for (MeshRenderer* r : MeshRenderer::All().Items())
+        if (r->GetGameObject().GetName() == name) return *r;
+    ADD_FAILURE() << "no " << name;
+    return *MeshRenderer::All().Items().front();
+}
+
+// A still picture's opaque meshes and outlines are drawn once and then put back; a change to any of them is
+// shown in the frame it happens, and the changed picture is the one kept after.
+TEST_F(GlRendererTest, StillPictureIsReusedUntilWhatItShowsChanges) {
+    auto project = [&](Vector3 p) { return camera->WorldToScreenPoint(p); };
+    auto isRed = [](Rgb c) { return c.r > c.g + 80 && c.r > c.b + 80; };
+    Vector3 markerBefore;  // where the marker shows before the camera moves
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::function<bool(const Image&)> shows;  // true on the changed picture only
+    };
+    const Case cases[] = {
+        {"moved object",
+         [&] {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 5});
+         },
+         [&](const Image& f) {
+             return !isRed(At(f, project({-1.5f, 0.5f, 2.5f})));
+         }},
+        {"colour change",
+         [&] {
+             Named("Green").GetMaterial().SetColor({0.2f, 0.3f, 1, 1});
+         },
+         [&](const Image& f) {
+             Rgb c = At(f, project({1.2f, 2, 2}));
+             return c.b > c.g + 60;
+         }},
+        {"moved camera",
+         [&] {
+             camera->GetTransform().SetPosition({1, 12, -8});
+         },
+         [&](const Image& f) {
+             return At(f, markerBefore).Sum() > 300 && At(f, project({0, 0.1f, -4})).Sum() < 60;
+         }},
+        {"outline off", [&] { Named("Blue").GetGameObject().GetComponent<Outline>()->SetOutlineWidth(0); },
+         [&](const Image& f) {
+             Vector3 c = project({0.8f, 1, -1});
+             for (int x = 0; x < 150; ++x)
+                 if (IsOutlineColour(At(f, {c.x + x, c.y, 0}))) return false;
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildScene();
+        loop.RunFrame();
+        loop.RunFrame();  // the same again: drawn once more and kept
+        markerBefore = project({0, 0.1f, -4});
+        EXPECT_GT(renderer->GetStats().opaqueDrawCalls, 0);
+        const Image drawn = *renderer->CaptureFrame();
+        loop.RunFrame();
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, 0) << "a still picture is put back";
+        const Image reused = *renderer->CaptureFrame();
+        EXPECT_TRUE(drawn.rgba == reused.rgba) << "the reused picture is the drawn one";
+        EXPECT_FALSE(c.shows(reused));
+
+        c.change();
+        loop.RunFrame();
+        EXPECT_GT(renderer->GetStats().opaqueDrawCalls, 0);
+        EXPECT_TRUE(c.shows(*renderer->CaptureFrame())) << "changed in the same frame";
+        loop.RunFrame();
+        loop.RunFrame();
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, 0);
+        EXPECT_TRUE(c.shows(*renderer->CaptureFrame())) << "the changed picture is kept";
+    }
 }
 
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {
