@@ -131,6 +131,7 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2] * 1000;
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["shadow_calls"] = stats.shadowDrawCalls;
+    state.counters["opaque_calls"] = stats.opaqueDrawCalls;  // 0 when the still picture is put back
     state.counters["instances"] = stats.instances;
     state.counters["triangles"] = stats.triangles;
     state.counters["particles"] = stats.particles;
