@@ -107,6 +107,8 @@ struct BulletBackend::Impl {
         bool freezeRotation = false;
         bool inWorld = false;
         bool moved = false;
+        bool frozen = false;   // asleep and held as a fixed body: see Freeze
+        float lastMotion = 0;  // the speed of the last step, in units of the sleep thresholds
         float mass = 1;
         BodyContacts contacts = BodyContacts::None;
     };
@@ -134,6 +136,8 @@ struct BulletBackend::Impl {
 
     void Remove(Body& b) {
         if (!b.inWorld) return;
+        // Bullet files a body as moving or not when it is added: it must come back with its real mass.
+        Thaw(b);
         world.removeRigidBody(b.rigid.get());
         b.inWorld = false;
     }
@@ -162,6 +166,7 @@ struct BulletBackend::Impl {
 
     void ApplyMass(Body& b) {
         btRigidBody& r = *b.rigid;
+        b.frozen = false;
         if (b.isStatic || b.kinematic) {
             r.setMassProps(0, btVector3(0, 0, 0));
         } else {
@@ -197,6 +202,77 @@ struct BulletBackend::Impl {
             r.setDeactivationTime(0);
         }
         ApplyMass(b);
+    }
+
+    // --- sleep
+    // Bullet wakes a whole island when one of its bodies moves, and a pile is one island: one tap would keep
+    // two hundred bodies simulated until the last of them has been still for the sleep delay, which a player
+    // tapping every half second never allows. So a body that falls asleep is frozen instead: held with zero
+    // inverse mass (which Bullet also files as static), it joins no island, costs no contact query against
+    // other sleepers, and bodies still awake rest on it as on the floor. It is thawed when our own calls wake
+    // it, and by WakeDisturbed when a body moving above the sleep thresholds touches it (a fall, a push, a
+    // support sliding away).
+    void Freeze(Body& b) {
+        btRigidBody& r = *b.rigid;
+        r.setMassProps(0, btVector3(0, 0, 0));
+        r.updateInertiaTensor();
+        r.setLinearVelocity(btVector3(0, 0, 0));
+        r.setAngularVelocity(btVector3(0, 0, 0));
+        b.frozen = true;
+    }
+
+    void Thaw(Body& b) {
+        if (b.frozen) ApplyMass(b);
+    }
+
+    void Wake(Body& b) {
+        if (b.isStatic || b.kinematic) return;
+        Thaw(b);
+        b.rigid->activate(true);
+    }
+
+    Body* Find(const btCollisionObject* object) const {
+        const int id = object->getUserIndex();
+        if (id <= 0 || static_cast<std::size_t>(id) > bodies.size()) return nullptr;
+        return bodies[static_cast<std::size_t>(id) - 1].get();
+    }
+
+    // How fast the body moves, in units of the sleep thresholds: 1 or more keeps it awake.
+    float Motion(const Body& b) const {
+        const btRigidBody& r = *b.rigid;
+        const float linear = r.getLinearVelocity().length() / std::max(1e-6f, settings.linearSleepThreshold);
+        const float angular =
+            r.getAngularVelocity().length() / std::max(1e-6f, settings.angularSleepThreshold);
+        return std::max(linear, angular);
+    }
+
+    // After a step: wakes each frozen body that a moving body touches, then freezes what fell asleep. The
+    // mover's speed of the step before counts too: a fall ends with the step that stops it, at rest.
+    void AfterStep() {
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue;
+            Body* a = Find(m->getBody0());
+            Body* b = Find(m->getBody1());
+            if (!a || !b || a->frozen == b->frozen) continue;
+            Body& frozen = a->frozen ? *a : *b;
+            Body& other = a->frozen ? *b : *a;
+            if (other.isStatic || !other.inWorld) continue;
+            if (std::max(Motion(other), other.lastMotion) >= 1.0f) Wake(frozen);
+        }
+        for (auto& slot : bodies) {
+            if (!slot || slot->isStatic || !slot->inWorld) continue;
+            Body& b = *slot;
+            b.lastMotion = b.frozen ? 0 : Motion(b);
+            if (b.kinematic || b.frozen) continue;
+            // Each body on its own: an island of the few bodies a tap woke sleeps only when all are still,
+            // and taps every half second keep waking one of them.
+            const btRigidBody& r = *b.rigid;
+            if (r.getActivationState() == ISLAND_SLEEPING || r.getDeactivationTime() > settings.sleepDelay) {
+                b.rigid->forceActivationState(ISLAND_SLEEPING);
+                Freeze(b);
+            }
+        }
     }
 
     std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& piece) const {
@@ -336,7 +412,7 @@ void BulletBackend::SetContacts(BodyId id, BodyContacts contacts) {
     b.contacts = contacts;
     impl->Remove(b);
     impl->Add(b);
-    if (!b.isStatic && !b.kinematic) b.rigid->activate(true);
+    impl->Wake(b);
 }
 
 // --- flags and material ------------------------------------------------------------------------------------
@@ -366,7 +442,7 @@ void BulletBackend::SetUseGravity(BodyId id, bool useGravity) {
     Impl::Body& b = impl->Get(id);
     b.useGravity = useGravity;
     impl->ApplyGravity(b);
-    if (!b.isStatic && !b.kinematic) b.rigid->activate(true);
+    impl->Wake(b);
 }
 
 void BulletBackend::SetFreezeRotation(BodyId id, bool freeze) {
@@ -388,7 +464,7 @@ void BulletBackend::SetPose(BodyId id, const Vector3& position, const Quaternion
     // from the difference. Anything else is a teleport.
     if (!b.kinematic) r.setInterpolationWorldTransform(pose);
     if (b.inWorld) impl->world.updateSingleAabb(&r);
-    if (!b.isStatic && !b.kinematic) r.activate(true);
+    impl->Wake(b);
 }
 
 Vector3 BulletBackend::GetPosition(BodyId id) const {
@@ -403,7 +479,7 @@ void BulletBackend::SetVelocity(BodyId id, const Vector3& velocity) {
     Impl::Body& b = impl->Get(id);
     if (b.isStatic || b.kinematic) return;
     b.rigid->setLinearVelocity(ToBt(velocity));
-    if (velocity.SqrMagnitude() > 0) b.rigid->activate(true);
+    if (velocity.SqrMagnitude() > 0) impl->Wake(b);
 }
 
 Vector3 BulletBackend::GetVelocity(BodyId id) const {
@@ -414,7 +490,7 @@ void BulletBackend::SetAngularVelocity(BodyId id, const Vector3& radiansPerSecon
     Impl::Body& b = impl->Get(id);
     if (b.isStatic || b.kinematic) return;
     b.rigid->setAngularVelocity(b.freezeRotation ? btVector3(0, 0, 0) : ToBt(radiansPerSecond));
-    if (radiansPerSecond.SqrMagnitude() > 0) b.rigid->activate(true);
+    if (radiansPerSecond.SqrMagnitude() > 0) impl->Wake(b);
 }
 
 Vector3 BulletBackend::GetAngularVelocity(BodyId id) const {
@@ -424,20 +500,19 @@ Vector3 BulletBackend::GetAngularVelocity(BodyId id) const {
 void BulletBackend::ApplyImpulse(BodyId id, const Vector3& impulse) {
     Impl::Body& b = impl->Get(id);
     if (b.isStatic || b.kinematic) return;
-    b.rigid->activate(true);
+    impl->Wake(b);
     b.rigid->applyCentralImpulse(ToBt(impulse));
 }
 
 void BulletBackend::ApplyTorqueImpulse(BodyId id, const Vector3& impulse) {
     Impl::Body& b = impl->Get(id);
     if (b.isStatic || b.kinematic) return;
-    b.rigid->activate(true);
+    impl->Wake(b);
     b.rigid->applyTorqueImpulse(ToBt(impulse));
 }
 
 void BulletBackend::WakeUp(BodyId id) {
-    Impl::Body& b = impl->Get(id);
-    if (!b.isStatic && !b.kinematic) b.rigid->activate(true);
+    impl->Wake(impl->Get(id));
 }
 
 bool BulletBackend::IsSleeping(BodyId id) const {
@@ -448,15 +523,16 @@ void BulletBackend::WakeTouching(BodyId id) {
     Impl::Body& b = impl->Get(id);
     if (b.shapes.empty()) return;
     struct Waker final : btBroadphaseAabbCallback {
-        const btCollisionObject* self = nullptr;
+        Impl* impl = nullptr;
+        const Impl::Body* self = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            btRigidBody* other = btRigidBody::upcast(object);
-            if (other && other != self && !other->isStaticOrKinematicObject()) other->activate(true);
+            Impl::Body* other = impl->Find(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (other && other != self) impl->Wake(*other);
             return true;
         }
     } waker;
-    waker.self = b.rigid.get();
+    waker.impl = impl.get();
+    waker.self = &b;
     btVector3 min;
     btVector3 max;
     impl->Shape(b).getAabb(b.rigid->getWorldTransform(), min, max);
@@ -469,6 +545,7 @@ void BulletBackend::WakeTouching(BodyId id) {
 void BulletBackend::Step(float seconds) {
     // No sub-stepping here: the world owns the fixed-step accumulator.
     impl->world.stepSimulation(seconds, 0, seconds);
+    impl->AfterStep();
 }
 
 std::span<const BodyId> BulletBackend::MovedBodies() const {

@@ -20,8 +20,10 @@ struct PhysicsSettings {
     // interpenetrating comes apart without gaining speed.
     float splitImpulsePenetrationThreshold = -0.02f;
     float penetrationRecovery = 0.4f;    // fraction of a deep overlap removed per step
-    float linearSleepThreshold = 0.12f;  // metres per second
-    float angularSleepThreshold = 0.5f;  // radians per second
+    // A body still below both speeds for the delay falls asleep on its own, whatever its neighbours do (see
+    // BulletBackend). Jostling in a deep pile stays under these; a slide or a roll worth seeing does not.
+    float linearSleepThreshold = 0.2f;   // metres per second
+    float angularSleepThreshold = 0.8f;  // radians per second
     float sleepDelay = 0.5f;             // seconds below both thresholds before a body sleeps
 };
 

@@ -168,5 +168,53 @@ TEST(Pile, RemovingTheSupportLetsWhatRestedOnItFall) {
     }
 }
 
+TEST(Pile, TakingOneObjectWakesItsNeighboursOnlyAndThePileSleepsAgain) {
+    // Bullet wakes a whole island, and a settled pile is one: a player tapping every half second kept all of
+    // it simulated. Only what the leaving object disturbs may wake, and it must fall asleep again.
+    PhysicsFixture f;
+    f.Board();
+    std::vector<GameObject*> pile = SpawnPile(f, 150);
+    f.StepSeconds(5.0f);
+    auto awake = [&] {
+        int n = 0;
+        for (GameObject* g : pile)
+            if (g->IsActiveInHierarchy()) n += !PhysicsFixture::BodyOf(*g).IsSleeping();
+        return n;
+    };
+    ASSERT_EQ(awake(), 0);
+    for (int tap = 0; tap < 5; ++tap) {
+        SCOPED_TRACE(tap);
+        pile[static_cast<std::size_t>(tap * 29)]->SetActive(false);
+        int most = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            f.Step();
+            most = std::max(most, awake());
+        }
+        EXPECT_LT(most, 40) << "one object of 150 left";
+    }
+    f.StepSeconds(2.0f);
+    EXPECT_EQ(awake(), 0);
+}
+
+TEST(Pile, AFallingObjectWakesTheSleeperItLandsOn) {
+    // A sleeper is held fixed; one left so under a falling object would be a floor it bounces off.
+    PhysicsFixture f;
+    f.Board();
+    GameObject& lower = f.Object({0, 0.25f, 0});
+    f.StepSeconds(2.0f);
+    Rigidbody& rb = PhysicsFixture::BodyOf(lower);
+    ASSERT_TRUE(rb.IsSleeping());
+    GameObject& falling = f.Object({0.3f, 1.5f, 0}, BoxPoints({0.5f, 0.5f, 0.5f}), "Falling");
+    bool woke = false;
+    for (int frame = 0; frame < 60; ++frame) {
+        f.Step();
+        woke = woke || !rb.IsSleeping();
+    }
+    EXPECT_TRUE(woke);
+    f.StepSeconds(2.0f);
+    EXPECT_TRUE(rb.IsSleeping()) << "and it sleeps again once both are still";
+    EXPECT_GT(falling.GetTransform().GetPosition().y, 0.2f);
+}
+
 }  // namespace
 }  // namespace engine::test
