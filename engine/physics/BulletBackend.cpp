@@ -107,8 +107,10 @@ struct BulletBackend::Impl {
         bool freezeRotation = false;
         bool inWorld = false;
         bool moved = false;
-        bool frozen = false;   // asleep and held as a fixed body: see Freeze
-        float lastMotion = 0;  // the speed of the last step, in units of the sleep thresholds
+        bool frozen = false;           // asleep and held as a fixed body: see Freeze
+        float lastMotion = 0;          // the speed of the last step, in units of the sleep thresholds
+        bool hasPendingShape = false;  // pendingPieces are newer than shapes: see SetShape
+        std::vector<ColliderShape> pendingPieces;  // keeps capacity
         float mass = 1;
         BodyContacts contacts = BodyContacts::None;
     };
@@ -202,6 +204,36 @@ struct BulletBackend::Impl {
             r.setDeactivationTime(0);
         }
         ApplyMass(b);
+    }
+
+    void BuildShape(Body& b, std::span<const ColliderShape> pieces) {
+        b.hasPendingShape = false;
+        const bool wasIn = b.inWorld;
+        Remove(b);
+        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        shapes.reserve(pieces.size() + 1);
+        const bool single = pieces.size() == 1 && pieces[0].center.SqrMagnitude() < 1e-12f &&
+                            std::fabs(pieces[0].rotation.w) > 1.0f - 1e-7f;
+        if (single) {
+            shapes.push_back(MakeShape(pieces[0]));
+        } else if (!pieces.empty()) {
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(pieces.size()));
+            for (const ColliderShape& piece : pieces) {
+                shapes.push_back(MakeShape(piece));
+                compound->addChildShape(btTransform(ToBt(piece.rotation), ToBt(piece.center)),
+                                        shapes.back().get());
+            }
+            shapes.push_back(std::move(compound));
+        }
+        b.isCompound = !single && !pieces.empty();
+        b.rigid->setCollisionShape(shapes.empty() ? &emptyShape : shapes.back().get());
+        b.shapes = std::move(shapes);  // the old shapes go only now that nothing points at them
+        ApplyMass(b);
+        if (wasIn) Add(b);
+    }
+
+    void BuildPendingShape(Body& b) {
+        if (b.hasPendingShape) BuildShape(b, b.pendingPieces);
     }
 
     // --- sleep
@@ -382,33 +414,20 @@ void BulletBackend::DestroyBody(BodyId id) {
 
 void BulletBackend::SetShape(BodyId id, std::span<const ColliderShape> pieces) {
     Impl::Body& b = impl->Get(id);
-    const bool wasIn = b.inWorld;
-    impl->Remove(b);
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    shapes.reserve(pieces.size() + 1);
-    const bool single = pieces.size() == 1 && pieces[0].center.SqrMagnitude() < 1e-12f &&
-                        std::fabs(pieces[0].rotation.w) > 1.0f - 1e-7f;
-    if (single) {
-        shapes.push_back(impl->MakeShape(pieces[0]));
-    } else if (!pieces.empty()) {
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(pieces.size()));
-        for (const ColliderShape& piece : pieces) {
-            shapes.push_back(impl->MakeShape(piece));
-            compound->addChildShape(btTransform(ToBt(piece.rotation), ToBt(piece.center)),
-                                    shapes.back().get());
-        }
-        shapes.push_back(std::move(compound));
+    // A kinematic body that touches nothing needs no shape until it does: objects flying to the bar change
+    // scale every frame, and building a hull each time cost more than stepping the pile.
+    if (b.kinematic && b.contacts == BodyContacts::None) {
+        b.pendingPieces.assign(pieces.begin(), pieces.end());
+        b.hasPendingShape = true;
+        return;
     }
-    b.isCompound = !single && !pieces.empty();
-    b.rigid->setCollisionShape(shapes.empty() ? &impl->emptyShape : shapes.back().get());
-    b.shapes = std::move(shapes);  // the old shapes go only now that nothing points at them
-    impl->ApplyMass(b);
-    if (wasIn) impl->Add(b);
+    impl->BuildShape(b, pieces);
 }
 
 void BulletBackend::SetContacts(BodyId id, BodyContacts contacts) {
     Impl::Body& b = impl->Get(id);
     if (b.contacts == contacts && b.inWorld) return;
+    if (contacts != BodyContacts::None) impl->BuildPendingShape(b);
     b.contacts = contacts;
     impl->Remove(b);
     impl->Add(b);
@@ -420,6 +439,7 @@ void BulletBackend::SetContacts(BodyId id, BodyContacts contacts) {
 void BulletBackend::SetKinematic(BodyId id, bool kinematic) {
     Impl::Body& b = impl->Get(id);
     if (b.isStatic || b.kinematic == kinematic) return;
+    if (!kinematic) impl->BuildPendingShape(b);  // its mass needs the shape's inertia
     // Bullet sorts bodies into static and moving lists when they are added: re-add after the change.
     impl->Remove(b);
     b.kinematic = kinematic;
@@ -521,7 +541,8 @@ bool BulletBackend::IsSleeping(BodyId id) const {
 
 void BulletBackend::WakeTouching(BodyId id) {
     Impl::Body& b = impl->Get(id);
-    if (b.shapes.empty()) return;
+    // Nothing rests on a body that touches nothing.
+    if (b.shapes.empty() || b.contacts == BodyContacts::None) return;
     struct Waker final : btBroadphaseAabbCallback {
         Impl* impl = nullptr;
         const Impl::Body* self = nullptr;

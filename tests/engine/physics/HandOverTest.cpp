@@ -25,6 +25,32 @@ TEST(HandOver, KinematicWithColliderOffTakesNoContactsAndFollowsItsTransform) {
     EXPECT_EQ(hit->gameObject->GetName(), "Floor") << "the pick passes through it";
 }
 
+TEST(HandOver, AShapeChangedWhileFlyingIsTheOneTheBodyLandsWith) {
+    // A flying object touches nothing, so its shape is built only once it touches again.
+    for (bool colliderFirst : {false, true}) {
+        SCOPED_TRACE(colliderFirst);
+        PhysicsFixture f;
+        f.Board();
+        GameObject& g = f.Object({0, 1.5f, 0});
+        Rigidbody& rb = PhysicsFixture::BodyOf(g);
+        rb.SetIsKinematic(true);
+        PhysicsFixture::ColliderOf(g).SetEnabled(false);
+        for (int frame = 1; frame <= 10; ++frame) {
+            g.GetTransform().SetLocalScale(Vector3::One() * (1.0f + 0.1f * static_cast<float>(frame)));
+            f.Step();
+        }
+        if (colliderFirst) PhysicsFixture::ColliderOf(g).SetEnabled(true);
+        rb.SetIsKinematic(false);
+        if (!colliderFirst) PhysicsFixture::ColliderOf(g).SetEnabled(true);
+        f.StepSeconds(2.0f);
+        EXPECT_NEAR(g.GetTransform().GetPosition().y, 0.5f, 0.01f)
+            << "a box of 0.5 scaled twice rests at 0.5";
+        std::optional<RaycastHit> hit = f.physics->Raycast(Ray({0.45f, 5, 0}, Vector3::Down()));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->gameObject, &g.GetTransform().GetChild(0).GetGameObject());
+    }
+}
+
 TEST(HandOver, DynamicWithColliderOffFallsOntoTheBoardThroughThePile) {
     PhysicsFixture f;
     f.Board();
