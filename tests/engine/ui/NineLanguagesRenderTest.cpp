@@ -1,6 +1,7 @@
 // Draws a rounded panel with one line in each of the game's nine languages under a private virtual
 // display, and checks that every line's box has ink, that no character fell back to an empty box, and
-// that the panel's corners are round. Writes the picture to nine-languages.png (or $ZORV_SCREENSHOT_DIR).
+// that the panel's corners are round. Writes the picture to nine-languages.png in the temporary folder (or
+// $ZORV_SCREENSHOT_DIR).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -156,7 +157,8 @@ TEST_F(NineLanguagesRenderTest, PanelShowsEveryLanguageWithInkAndNoMissingGlyphs
     std::optional<Image> image = pass->DrawToImage(ui, Screen::Width(), Screen::Height(), background);
     ASSERT_TRUE(image);
     const char* dir = std::getenv("ZORV_SCREENSHOT_DIR");
-    const std::string path = (dir ? std::string(dir) + "/" : std::string()) + "nine-languages.png";
+    const std::string path =
+        (dir ? std::string(dir) : std::filesystem::temp_directory_path().string()) + "/nine-languages.png";
     EXPECT_TRUE(image->SavePng(path)) << path;
 
     for (std::size_t i = 0; i < texts.size(); ++i) {
