@@ -4,20 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
+#include "tools/common/SplitMix.h"
+
 namespace {
 
-// A small deterministic generator: std distributions differ between standard libraries.
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24); }
-    int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-};
+using tools::SplitMix;
 
 constexpr std::uint64_t Seed = 0x5EED201;
 

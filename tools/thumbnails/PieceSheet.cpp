@@ -3,24 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tools/common/SplitMix.h"
+
 using engine::Image;
 
 namespace {
 
 constexpr float Pi = 3.14159265f;
 
-// A small deterministic generator: std distributions differ between standard libraries.
-struct SplitMix {
-    std::uint64_t state;
-    std::uint64_t Next() {
-        std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>(1 << 24); }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
-};
+using tools::SplitMix;
 
 std::uint64_t Fnv1a(const std::string& s) {
     std::uint64_t h = 1469598103934665603ull;
