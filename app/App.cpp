@@ -9,11 +9,11 @@
 #include "app/GameScenes.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
-#include "engine/ui/SpriteAssets.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
@@ -70,8 +70,8 @@ App::App(const AppOptions& opts) : options(opts) {
     engine::SpriteAssets::RegisterLoaders();
     if (options.headless) {
         adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
-        modalPresenter =
-            std::make_unique<platform::HeadlessModalPresenter>(platform::HeadlessModalPresenter::Mode::Accept);
+        modalPresenter = std::make_unique<platform::HeadlessModalPresenter>(
+            platform::HeadlessModalPresenter::Mode::Accept);
     } else {
         adPresenter = std::make_unique<platform::UiAdPresenter>(*loop);
         modalPresenter = std::make_unique<platform::UiModalPresenter>();

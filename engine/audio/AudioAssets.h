@@ -3,7 +3,7 @@
 namespace engine {
 
 class AudioAssets {
-public:
+  public:
     static void RegisterLoaders();
 };
 

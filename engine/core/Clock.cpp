@@ -17,7 +17,8 @@ double RealClock::NextFrameDelta() {
 }
 
 std::int64_t RealClock::UtcEpochSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

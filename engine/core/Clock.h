@@ -7,7 +7,7 @@
 namespace engine {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since the previous call (0 on the first); called once per frame.
     virtual double NextFrameDelta() = 0;
@@ -18,22 +18,24 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     double NextFrameDelta() override;
     std::int64_t LocalEpochSeconds() const override;
     std::int64_t UtcEpochSeconds() const override;
 
-private:
+  private:
     bool started = false;
     std::chrono::steady_clock::time_point last;
 };
 
 // Steps a fixed delta per frame; the wall clock starts where it is told and moves with the frames.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(double frameDelta = 1.0 / 60.0, std::int64_t startUtcSeconds = 1767225600,
                          std::int64_t utcOffsetSeconds = 0)
-        : frameDelta(frameDelta), wallSeconds(static_cast<double>(startUtcSeconds)), utcOffset(utcOffsetSeconds) {}
+        : frameDelta(frameDelta),
+          wallSeconds(static_cast<double>(startUtcSeconds)),
+          utcOffset(utcOffsetSeconds) {}
 
     double NextFrameDelta() override;
     std::int64_t LocalEpochSeconds() const override {
@@ -47,7 +49,7 @@ public:
     void AdvanceWall(double seconds) { wallSeconds += seconds; }
     void SetUtc(std::int64_t seconds) { wallSeconds = static_cast<double>(seconds); }
 
-private:
+  private:
     double frameDelta;
     bool started = false;
     double wallSeconds;

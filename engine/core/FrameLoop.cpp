@@ -24,8 +24,7 @@ FrameLoop::HookId FrameLoop::AddHook(FramePhase phase, std::string name, std::fu
 }
 
 void FrameLoop::RemoveHook(HookId id) {
-    for (auto& hooks : phases)
-        std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
+    for (auto& hooks : phases) std::erase_if(hooks, [id](const Hook& h) { return h.id == id; });
 }
 
 void FrameLoop::RunFrame() {

@@ -14,22 +14,22 @@ namespace engine {
 
 // The order of one frame. Changing it changes what the game sees; tests pin it.
 enum class FramePhase : int {
-    Input,          // platform events, pointer state
-    UiEvents,       // UI events and 3D picking
-    Update,         // component Update
-    Tasks,          // resumed tasks, main-thread posts
+    Input,     // platform events, pointer state
+    UiEvents,  // UI events and 3D picking
+    Update,    // component Update
+    Tasks,     // resumed tasks, main-thread posts
     Tweens,
-    Routines,       // frame-stepped routines
+    Routines,  // frame-stepped routines
     LateUpdate,
-    Physics,        // fixed steps on scaled time
+    Physics,  // fixed steps on scaled time
     TransformSync,
     Render,
-    EndOfFrame,     // deferred destroys, scene loads
+    EndOfFrame,  // deferred destroys, scene loads
     Count
 };
 
 class FrameLoop {
-public:
+  public:
     using HookId = std::uint64_t;
 
     explicit FrameLoop(Clock& clock);
@@ -48,7 +48,7 @@ public:
     bool IsQuitRequested() const { return quitRequested; }
     Clock& GetClock() { return clock; }
 
-private:
+  private:
     struct Hook {
         HookId id;
         std::string name;

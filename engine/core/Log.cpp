@@ -80,14 +80,18 @@ LogCapture::LogCapture() : store(std::make_shared<Store>()) {
     });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(id); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(id);
+}
 
 std::vector<std::string> LogCapture::Lines() const {
     std::lock_guard lock(store->mutex);
     return store->lines;
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t LogCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(store->mutex);

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(std::string_view line)>;
     using SinkId = std::uint64_t;
 
@@ -34,7 +34,7 @@ public:
 
 // Collects every line logged while it lives; for tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -44,7 +44,7 @@ public:
     bool Contains(std::string_view fragment) const;
     size_t Count(std::string_view fragment) const;
 
-private:
+  private:
     Log::SinkId id;
     struct Store;
     std::shared_ptr<Store> store;

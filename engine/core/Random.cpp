@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Random::Seed(std::uint64_t seed) { engine.seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    engine.seed(seed);
+}
 
 float Random::Range(float min, float max) {
     if (max < min) std::swap(min, max);
@@ -23,7 +25,9 @@ int Random::Range(int min, int maxExclusive) {
     return static_cast<int>(dist(engine));
 }
 
-std::uint64_t Random::Next64() { return engine(); }
+std::uint64_t Random::Next64() {
+    return engine();
+}
 
 std::string Random::Guid() {
     static const char* hex = "0123456789abcdef";

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     // Uniform in [min, max] (both ends included).
     static float Range(float min, float max);
@@ -20,7 +20,7 @@ public:
     static std::string Guid();
     static std::mt19937_64& Engine() { return engine; }
 
-private:
+  private:
     static inline std::mt19937_64 engine{20261226};
 };
 

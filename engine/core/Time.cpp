@@ -13,6 +13,8 @@ void Time::BeginFrame(double unscaledDelta) {
     ++state.frameCount;
 }
 
-void Time::Reset() { state = detail::TimeState{}; }
+void Time::Reset() {
+    state = detail::TimeState{};
+}
 
 }  // namespace engine

@@ -17,11 +17,11 @@ struct TimeState {
 }  // namespace detail
 
 class Time {
-public:
-    static float DeltaTime() { return state.deltaTime; }            // seconds, scaled
+  public:
+    static float DeltaTime() { return state.deltaTime; }              // seconds, scaled
     static float UnscaledDeltaTime() { return state.unscaledDelta; }  // seconds
-    static double TimeSinceStart() { return state.time; }              // seconds, scaled
-    static double UnscaledTime() { return state.unscaledTime; }        // seconds
+    static double TimeSinceStart() { return state.time; }             // seconds, scaled
+    static double UnscaledTime() { return state.unscaledTime; }       // seconds
     static float TimeScale() { return state.timeScale; }
     static void SetTimeScale(float scale) { state.timeScale = scale < 0 ? 0 : scale; }
     static std::int64_t FrameCount() { return state.frameCount; }
@@ -34,7 +34,7 @@ public:
     static void BeginFrame(double unscaledDelta);
     static void Reset();
 
-private:
+  private:
     static inline detail::TimeState state;
 };
 

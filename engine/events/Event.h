@@ -13,7 +13,7 @@ namespace engine {
 
 template <typename... Args>
 class Event {
-public:
+  public:
     using Handler = std::function<void(Args...)>;
 
     Event() = default;
@@ -58,13 +58,15 @@ public:
         return n;
     }
 
-private:
+  private:
     struct Entry {
         std::uint64_t id;
         Handler fn;
         bool removed = false;
     };
-    void Compact() { std::erase_if(handlers, [](const Entry& e) { return e.removed; }); }
+    void Compact() {
+        std::erase_if(handlers, [](const Entry& e) { return e.removed; });
+    }
 
     std::vector<Entry> handlers;
     std::uint64_t nextId = 1;

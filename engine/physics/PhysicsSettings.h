@@ -19,7 +19,7 @@ struct PhysicsSettings {
     // Overlaps deeper than this (metres, negative) are pushed apart by position only, so a pile spawned
     // interpenetrating comes apart without gaining speed.
     float splitImpulsePenetrationThreshold = -0.02f;
-    float penetrationRecovery = 0.4f;    // fraction of a deep overlap removed per step
+    float penetrationRecovery = 0.4f;  // fraction of a deep overlap removed per step
     // A body still below both speeds for the delay falls asleep on its own, whatever its neighbours do (see
     // BulletBackend). Jostling in a deep pile stays under these; a slide or a roll worth seeing does not.
     float linearSleepThreshold = 0.2f;   // metres per second

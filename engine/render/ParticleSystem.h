@@ -136,7 +136,7 @@ class ParticleSystem : public Component {
     ParticleTextureSheet textureSheet;
     std::vector<Particle> particles;
     bool playing = false;
-    bool stopped = false;  // Stop was called; the system dies once its particles are gone
+    bool stopped = false;          // Stop was called; the system dies once its particles are gone
     bool autoPlayPending = false;  // enabled since the last update; playOnAwake is read then
     float cycleTime = 0;
     float emitDebt = 0;  // fractional particles owed by rateOverTime

@@ -15,9 +15,9 @@ TEST(AppOptions, DefaultsWithoutArguments) {
 }
 
 TEST(AppOptions, ReadsEveryOption) {
-    ParseResult r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--scene", "GamePlay",
-                                  "--quit-after-frames", "30", "--fixed-dt", "0.02", "--seed", "99", "--screenshot",
-                                  "out.png"});
+    ParseResult r = ParseOptions({"--headless", "--data-dir", "/tmp/d", "--assets", "/tmp/a", "--scene",
+                                  "GamePlay", "--quit-after-frames", "30", "--fixed-dt", "0.02", "--seed",
+                                  "99", "--screenshot", "out.png"});
     ASSERT_TRUE(r.options) << r.error;
     const AppOptions& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -32,8 +32,14 @@ TEST(AppOptions, ReadsEveryOption) {
 
 TEST(AppOptions, RefusesUnknownMissingAndMalformedValues) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--bogus"}, {"--scene"}, {"--quit-after-frames", "ten"}, {"--quit-after-frames", "-1"},
-        {"--fixed-dt", "0"}, {"--fixed-dt", "abc"}, {"--seed", "1.5"}, {"--data-dir"},
+        {"--bogus"},
+        {"--scene"},
+        {"--quit-after-frames", "ten"},
+        {"--quit-after-frames", "-1"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "abc"},
+        {"--seed", "1.5"},
+        {"--data-dir"},
     };
     for (const auto& args : bad) {
         ParseResult r = ParseOptions(args);

@@ -31,8 +31,7 @@ ThumbnailRenderer::~ThumbnailRenderer() = default;
 std::unique_ptr<ThumbnailRenderer> ThumbnailRenderer::Create(int size, std::string& error) {
     std::unique_ptr<ThumbnailRenderer> t(new ThumbnailRenderer(size));
     t->window = Window::Create(
-        WindowDef{.width = size, .height = size, .title = "thumbnails", .vsync = false},
-        error);
+        WindowDef{.width = size, .height = size, .title = "thumbnails", .vsync = false}, error);
     if (!t->window) return nullptr;
     t->renderer = GlRenderer::Create(*t->window, GlRendererDef{.msaaSamples = 8}, error);
     if (!t->renderer) return nullptr;

@@ -11,7 +11,7 @@ namespace {
 using namespace engine;
 
 class Spinner : public Component {
-protected:
+  protected:
     void Update() override {
         Transform& t = GetTransform();
         t.SetLocalPosition(t.GetLocalPosition() + Vector3{0.001f, 0, 0});

@@ -24,8 +24,8 @@ TEST(FrameLoop, RunsPhasesInTheFixedFrameOrder) {
     loop.AddHook(FramePhase::Tweens, "tweens", [&] { order.push_back("tweens"); });
     loop.AddHook(FramePhase::LateUpdate, "late", [&] { order.push_back("late"); });
     loop.RunFrame();
-    EXPECT_EQ(order, (std::vector<std::string>{"input", "update", "tasks", "tweens", "late", "physics", "render",
-                                               "end"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"input", "update", "tasks", "tweens", "late", "physics",
+                                               "render", "end"}));
 }
 
 TEST(FrameLoop, HookAddedDuringAFrameRunsFromTheNextFrame) {

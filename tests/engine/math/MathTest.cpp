@@ -23,7 +23,8 @@ TEST(Quaternion, EulerRotatesAboutZThenXThenY) {
 
 TEST(Quaternion, LookRotationFacesTheDirection) {
     Vector3 dirs[] = {{1, 0, 0}, {0, 0, -1}, {1, 1, 1}, {0, -1, 0.001f}, {0, 1, 0}};
-    for (const auto& d : dirs) ExpectNear(Quaternion::LookRotation(d) * Vector3::Forward(), d.Normalized(), 1e-3f);
+    for (const auto& d : dirs)
+        ExpectNear(Quaternion::LookRotation(d) * Vector3::Forward(), d.Normalized(), 1e-3f);
 }
 
 TEST(Quaternion, SlerpEndsAndMidpoint) {

@@ -13,11 +13,11 @@ namespace {
 std::vector<std::string> journal;
 
 class Recorder : public Component {
-public:
+  public:
     std::string tag = "r";
     int updates = 0;
 
-protected:
+  protected:
     void Awake() override { journal.push_back(tag + ".Awake"); }
     void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
     void Start() override { journal.push_back(tag + ".Start"); }
@@ -30,7 +30,7 @@ protected:
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { journal.clear(); }
     test::SceneFixture fx;
 };
@@ -61,8 +61,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
     EXPECT_EQ(journal.back(), "r.OnDisable");
     g.SetActive(true);
     fx.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable", "r.Start",
-                                                 "r.Update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable", "r.OnEnable",
+                                                 "r.Start", "r.Update"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentGetsNoUpdateAndParentDeactivationReachesChildren) {
@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
 }
 
 class Thrower : public Component {
-protected:
+  protected:
     void Update() override { throw std::runtime_error("boom"); }
 };
 
@@ -138,10 +138,10 @@ TEST_F(LifecycleTest, ThrowingHookIsLoggedAndOthersStillUpdate) {
 }
 
 class Spawner : public Component {
-public:
+  public:
     Ref<Recorder> spawned;
 
-protected:
+  protected:
     void Update() override {
         if (!spawned) spawned = &GameObject::Create("spawned").AddComponent<Recorder>();
     }

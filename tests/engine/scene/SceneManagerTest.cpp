@@ -8,24 +8,24 @@ namespace engine {
 namespace {
 
 class Marker : public Component {
-public:
+  public:
     int value = 0;
     bool awokeWithValue = false;
     Ref<Transform> target;
 
-protected:
+  protected:
     void Awake() override { awokeWithValue = value != 0; }
     void RemapReferences(const CloneMap& map) override { map.Remap(target); }
 };
 
 class Unique : public Component {
-public:
+  public:
     Unique() = default;
     Unique(const Unique&) = delete;
 };
 
 class SceneManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fx.scenes.RegisterScene("A", [](Scene&) {
             GameObject& g = GameObject::Create("inA");
@@ -59,10 +59,10 @@ TEST_F(SceneManagerTest, LoadSceneReplacesAtEndOfFrameAndKeepsPersistentObjects)
 }
 
 class AsyncLoader : public Component {
-public:
+  public:
     std::shared_ptr<SceneLoadOperation> op;
 
-protected:
+  protected:
     void Update() override {
         if (!op) op = SceneManager::Current()->LoadSceneAsync("B");
     }

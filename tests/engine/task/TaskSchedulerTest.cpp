@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/AllocationCounter.h"
 #include "TaskFixture.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
 #include "engine/task/TaskCompletionSource.h"
 #include "engine/task/WhenAll.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,8 @@
 // A game's steady state: many tweens of every kind running for good must not allocate per frame.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "TweenFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -2,13 +2,13 @@
 // pointer resting over a button, none of them grows or rebuilds when nothing changes.
 #include <gtest/gtest.h>
 
-#include "tests/support/AllocationCounter.h"
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace engine {
 namespace {

@@ -16,8 +16,8 @@
 #include "tools/thumbnails/ThumbnailRenderer.h"
 
 // Leak checking is off in this binary: the software GL driver's shader code is compiled at run time and
-// allocates from an unnamed mapping, which no suppression can name. The template decoder is leak-checked by its own
-// tests; the piece cutter owns nothing but vectors.
+// allocates from an unnamed mapping, which no suppression can name. The template decoder is leak-checked by
+// its own tests; the piece cutter owns nothing but vectors.
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
 }
