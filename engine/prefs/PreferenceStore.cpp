@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -68,6 +69,25 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// A path as a "file:" URI, so it can carry open parameters; '?', '#' and '%' in a folder name stay literal.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos)
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    uri += "?";
+    uri += parameters;
+    return uri;
+}
+
+bool HasContent(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::file_size(file, error) > 0 && !error;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -90,12 +110,19 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& filePath,
             reason = fmt::format("{}, and it could not be moved aside", corruption);
         }
     }
-    if (result != OpenResult::Ok) {
-        CloseFile();
-        values.clear();
-        Log::Format("Prefs: cannot use {}: {}; preferences will not be kept this session", path.string(),
-                    reason);
+    if (result == OpenResult::Ok) return;
+    CloseFile();
+    values.clear();
+    std::error_code error;
+    std::string readReason;
+    if (result == OpenResult::Failed && std::filesystem::exists(path, error) && LoadReadOnly(readReason)) {
+        Log::Format(
+            "Prefs: cannot write {}: {}; playing on what it holds, progress will not be kept this run",
+            path.string(), reason);
+        return;
     }
+    values.clear();
+    Log::Format("Prefs: cannot use {}: {}; preferences will not be kept this session", path.string(), reason);
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -114,6 +141,12 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& reason) {
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
+    // SQLite quietly opens a file it may not write read-only; found here, before the first read creates
+    // side files that a later, writable run would inherit.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenResult::Failed;
+    }
 
     // The first read also replays a WAL left by a killed process.
     std::string check;
@@ -210,6 +243,37 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
 }
 
+// Reads a file this process may not write. A WAL with content is read through a normal read-only
+// connection, which needs the side files; otherwise "immutable" reads the main file alone, which also
+// works in a folder where no side file can be created.
+bool PreferenceStore::LoadReadOnly(std::string& reason) {
+    const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        if (parameters == std::string_view("mode=ro") && !HasContent(WithSuffix(path, "-wal"))) continue;
+        sqlite3* reader = nullptr;
+        int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &reader, flags, vfs);
+        std::string check, tables;
+        if (rc == SQLITE_OK) rc = QueryOne(reader, "PRAGMA integrity_check(1)", &check);
+        if (rc == SQLITE_OK) rc = QueryOne(reader, "SELECT count(*) FROM sqlite_schema", &tables);
+        if (rc != SQLITE_OK || check != "ok") {
+            reason = rc != SQLITE_OK ? Describe(reader, rc) : check;
+            sqlite3_close(reader);
+            continue;
+        }
+        db = reader;
+        OpenResult result = tables == "0" ? OpenResult::Ok : LoadRows(reason);
+        db = nullptr;
+        sqlite3_close(reader);
+        if (result == OpenResult::Ok) {
+            readOnly = true;
+            return true;
+        }
+        values.clear();
+    }
+    return false;
+}
+
 void PreferenceStore::CloseFile() {
     sqlite3_finalize(upsert);
     sqlite3_finalize(remove);
@@ -234,6 +298,7 @@ void PreferenceStore::Reload() {
     // Never moved aside mid-session: the file held good data moments ago.
     CloseFile();
     values = std::move(previous);
+    readOnly = true;
     Log::Format("Prefs: cannot reopen {} after a failed write: {}; changes from now on will not be kept",
                 path.string(), reason);
 }
@@ -317,7 +382,8 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     return Write(key, Value{std::string(value)});
 }
 
-// The file first, memory only once the commit succeeded: a refused write changes neither.
+// The file first, memory only once the commit succeeded: a refused write changes neither. A read-only
+// store has no file to refuse, so memory follows and the false says it will not be kept.
 bool PreferenceStore::Write(std::string_view key, const Value& value) {
     if (db) {
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -345,7 +411,7 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
         it->second = value;
     else
         values.emplace(std::string(key), value);
-    return true;
+    return !readOnly;
 }
 
 // Goes to the file even for a key memory lacks: after a refused write whose commit reached the file
@@ -362,7 +428,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
         }
     }
     if (auto it = values.find(key); it != values.end()) values.erase(it);
-    return true;
+    return !readOnly;
 }
 
 bool PreferenceStore::DeleteAll() {
@@ -376,7 +442,7 @@ bool PreferenceStore::DeleteAll() {
         }
     }
     values.clear();
-    return true;
+    return !readOnly;
 }
 
 }  // namespace engine
