@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -83,6 +84,31 @@ std::string FileUri(const std::filesystem::path& path, std::string_view paramete
     return uri;
 }
 
+// A run that could only read the file leaves SQLite's side files read-only (they take the file's mode),
+// and as they stand they refuse every write of a later run that may write the file. Mended before opening:
+// their mode is set to the file's, or, when they belong to someone else, they are replaced by a copy.
+void MakeSideFilesWritable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    if (::access(path.c_str(), W_OK) != 0) return;
+    std::error_code error;
+    const fs::perms mode = fs::status(path, error).permissions();
+    if (error) return;
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        const fs::path side = WithSuffix(path, suffix);
+        if (!fs::exists(side, error) || ::access(side.c_str(), W_OK) == 0) continue;
+        fs::permissions(side, mode, error);
+        if (error) {
+            const fs::path copy = WithSuffix(side, ".copy");
+            fs::copy_file(side, copy, fs::copy_options::overwrite_existing, error);
+            if (!error) fs::permissions(copy, mode, error);
+            if (!error) fs::rename(copy, side, error);
+            if (error) fs::remove(copy, error);
+        }
+        Log::Format("Prefs: {} was left read-only by an earlier run; {}", side.string(),
+                    ::access(side.c_str(), W_OK) == 0 ? "made it writable again" : "cannot make it writable");
+    }
+}
+
 bool HasContent(const std::filesystem::path& file) {
     std::error_code error;
     return std::filesystem::file_size(file, error) > 0 && !error;
@@ -135,6 +161,7 @@ PreferenceStore::~PreferenceStore() {
 PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& reason) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+    MakeSideFilesWritable(path);
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
     auto fail = [&](int code, std::string what) {
         reason = fmt::format("{}: {}", what, Describe(db, code));

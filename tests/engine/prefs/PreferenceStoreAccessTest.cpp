@@ -3,6 +3,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -79,6 +80,43 @@ INSTANTIATE_TEST_SUITE_P(Access, PreferenceStoreReadOnly,
                          ::testing::Values(ReadOnlyCase{"ReadOnlyFolder", false},
                                            ReadOnlyCase{"ReadOnlyFileInAWritableFolder", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An earlier run on a read-only file left read-only "-wal" and "-shm" files; once the file was writable
+// again, every later run still failed to save.
+std::string SideFilesRunFailure(const fs::path& file) {
+    namespace fs = std::filesystem;
+    {
+        PreferenceStore first(file);
+        if (!first.SetInt("coins", 250)) return "the first run could not save";
+    }
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // The earlier run, as it opened the file: SQLite falls back to reading and makes the side files.
+    sqlite3* earlier = nullptr;
+    sqlite3_open_v2(file.c_str(), &earlier, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(earlier, "SELECT count(*) FROM prefs", nullptr, nullptr, nullptr);
+    sqlite3_close(earlier);
+    const fs::path shm = fs::path(file.string() + "-shm");
+    if (!fs::exists(shm) || ::access(shm.c_str(), W_OK) == 0) return "the fixture left no read-only -shm";
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+
+    LogCapture log;
+    Log::SetQuiet(true);
+    {
+        PreferenceStore later(file);
+        if (!later.IsPersistent() || later.IsReadOnly()) return "the writable file opened read-only";
+        if (!later.SetInt("coins", 300)) return "the writable file refused a save";
+    }
+    Log::SetQuiet(false);
+    if (PreferenceStore(file).GetInt("coins") != 300) return "the save did not reach the file";
+    return "";
+}
+
+TEST(PreferenceStore, ReadOnlySideFilesFromAnEarlierRunDoNotStopSaving) {
+    TempDir dir;
+    HandToUnprivileged(dir.Path());
+    EXPECT_EQ(RunUnprivileged([&] { return SideFilesRunFailure(dir / "prefs.db"); }), "");
+}
 
 // The data folder vanished under a running game: the failed write's reopen fails too. Later writes used
 // to go to memory and report success.
