@@ -128,9 +128,13 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& filePath,
         CloseFile();
         values.clear();
         std::string corruption = reason;
+        auto salvaged = SalvageRows();
         if (MoveAside()) {
             result = OpenFile(reason);
             if (result == OpenResult::Ok) result = LoadRows(reason);
+            const std::size_t found = salvaged.size();
+            if (result == OpenResult::Ok && KeepSalvaged(std::move(salvaged)))
+                Log::Format("Prefs: recovered {} keys from the damaged file", found);
         } else {
             result = OpenResult::Failed;
             reason = fmt::format("{}, and it could not be moved aside", corruption);
@@ -243,25 +247,7 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW) break;
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        sqlite3_column_bytes(stmt, 0));
-        const int type = sqlite3_column_int(stmt, 1);
-        const int storage = sqlite3_column_type(stmt, 2);
-        if (type == kRowInt && storage == SQLITE_INTEGER) {
-            values.emplace(std::move(key), std::int64_t{sqlite3_column_int64(stmt, 2)});
-        } else if (type == kRowFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
-        } else if (type == kRowFloat && storage == SQLITE_NULL) {
-            // SQLite stores a bound NaN as NULL.
-            values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-        } else if (type == kRowString && storage == SQLITE_TEXT) {
-            values.emplace(std::move(key),
-                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                                       sqlite3_column_bytes(stmt, 2)));
-        } else {
-            Log::Format("Prefs: ignoring \"{}\" in {}: type {} with a value of storage class {}", key,
-                        path.string(), type, storage);
-        }
+        TakeRow(stmt, values);
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     if (rc != SQLITE_OK) reason = fmt::format("reading rows: {}", Describe(db, rc));
@@ -270,35 +256,117 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
 }
 
-// Reads a file this process may not write. A WAL with content is read through a normal read-only
-// connection, which needs the side files; otherwise "immutable" reads the main file alone, which also
-// works in a folder where no side file can be created.
-bool PreferenceStore::LoadReadOnly(std::string& reason) {
+// Columns key, type, value of the current row; a row whose value does not match its type is skipped.
+void PreferenceStore::TakeRow(sqlite3_stmt* stmt, Rows& into) const {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                    sqlite3_column_bytes(stmt, 0));
+    const int type = sqlite3_column_int(stmt, 1);
+    const int storage = sqlite3_column_type(stmt, 2);
+    if (type == kRowInt && storage == SQLITE_INTEGER) {
+        into.emplace(std::move(key), std::int64_t{sqlite3_column_int64(stmt, 2)});
+    } else if (type == kRowFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        into.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+    } else if (type == kRowFloat && storage == SQLITE_NULL) {
+        // SQLite stores a bound NaN as NULL.
+        into.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+    } else if (type == kRowString && storage == SQLITE_TEXT) {
+        into.emplace(std::move(key), std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                                 sqlite3_column_bytes(stmt, 2)));
+    } else {
+        Log::Format("Prefs: ignoring \"{}\" in {}: type {} with a value of storage class {}", key,
+                    path.string(), type, storage);
+    }
+}
+
+// A connection that only reads, for a file this process may not write or that is damaged. A WAL with
+// content is read through a normal read-only connection, which needs the side files; otherwise
+// "immutable" reads the main file alone, which also works in a folder where no side file can be created.
+// Null when neither can read the header; `version` gets the schema version.
+sqlite3* PreferenceStore::OpenReader(std::string& version, std::string& reason) const {
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
     const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
-    for (const char* parameters : {"mode=ro", "immutable=1"}) {
-        if (parameters == std::string_view("mode=ro") && !HasContent(WithSuffix(path, "-wal"))) continue;
+    for (std::string_view parameters : {"mode=ro", "immutable=1"}) {
+        if (parameters == "mode=ro" && !HasContent(WithSuffix(path, "-wal"))) continue;
         sqlite3* reader = nullptr;
         int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &reader, flags, vfs);
-        std::string check, tables;
-        if (rc == SQLITE_OK) rc = QueryOne(reader, "PRAGMA integrity_check(1)", &check);
-        if (rc == SQLITE_OK) rc = QueryOne(reader, "SELECT count(*) FROM sqlite_schema", &tables);
-        if (rc != SQLITE_OK || check != "ok") {
-            reason = rc != SQLITE_OK ? Describe(reader, rc) : check;
-            sqlite3_close(reader);
-            continue;
-        }
-        db = reader;
-        OpenResult result = tables == "0" ? OpenResult::Ok : LoadRows(reason);
-        db = nullptr;
+        if (rc == SQLITE_OK) rc = QueryOne(reader, "PRAGMA user_version", &version);
+        if (rc == SQLITE_OK) return reader;
+        reason = Describe(reader, rc);
         sqlite3_close(reader);
-        if (result == OpenResult::Ok) {
-            readOnly = true;
-            return true;
-        }
-        values.clear();
     }
-    return false;
+    return nullptr;
+}
+
+bool PreferenceStore::LoadReadOnly(std::string& reason) {
+    std::string version, check, tables;
+    sqlite3* reader = OpenReader(version, reason);
+    if (!reader) return false;
+    int rc = QueryOne(reader, "PRAGMA integrity_check(1)", &check);
+    if (rc == SQLITE_OK) rc = QueryOne(reader, "SELECT count(*) FROM sqlite_schema", &tables);
+    bool loaded = false;
+    if (rc != SQLITE_OK) {
+        reason = Describe(reader, rc);
+    } else if (check != "ok") {
+        reason = check;
+    } else if (tables == "0") {
+        loaded = true;  // created but never written
+    } else if (version == std::to_string(kSchemaVersion)) {
+        db = reader;
+        loaded = LoadRows(reason) == OpenResult::Ok;
+        db = nullptr;
+    } else {
+        reason = fmt::format("unknown schema version {}", version);
+    }
+    sqlite3_close(reader);
+    if (!loaded) values.clear();
+    readOnly = loaded;
+    return loaded;
+}
+
+// Every row still reachable in a damaged file: forward in key order up to the first unreadable page, then
+// backward from the last key down to it, so a damaged leaf page loses only its own rows. A file of another
+// schema version yields nothing: its rows may not mean what ours do.
+PreferenceStore::Rows PreferenceStore::SalvageRows() const {
+    Rows rows;
+    std::string version, reason;
+    sqlite3* reader = OpenReader(version, reason);
+    if (!reader) return rows;
+    if (version == std::to_string(kSchemaVersion)) {
+        for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key",
+                                "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(reader, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                           sqlite3_column_bytes(stmt, 0));
+                if (rows.contains(key)) break;  // the backward read met the forward one
+                TakeRow(stmt, rows);
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(reader);
+    return rows;
+}
+
+// One transaction, so the fresh file holds all of the recovered keys or none.
+bool PreferenceStore::KeepSalvaged(Rows rows) {
+    if (rows.empty()) return true;
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+        BindRow(it->first, it->second);
+        rc = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Format("Prefs: could not keep the keys recovered from the damaged file: {}", Describe(db, rc));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    values = std::move(rows);
+    return true;
 }
 
 void PreferenceStore::CloseFile() {
@@ -316,7 +384,7 @@ void PreferenceStore::CloseFile() {
 // the file and a later DeleteKey really removes such a row.
 void PreferenceStore::Reload() {
     CloseFile();
-    std::map<std::string, Value, std::less<>> previous = std::move(values);
+    Rows previous = std::move(values);
     values.clear();
     std::string reason;
     OpenResult result = OpenFile(reason);
@@ -349,8 +417,7 @@ bool PreferenceStore::MoveAside() {
         if (error) Log::Format("Prefs: could not move {} aside: {}", side.string(), error.message());
     }
     std::filesystem::remove(WithSuffix(path, "-shm"), error);
-    Log::Format("Prefs: {} was unreadable; moved it to {} and starting with defaults", path.string(),
-                aside.string());
+    Log::Format("Prefs: {} was unreadable; moved it to {}", path.string(), aside.string());
     return true;
 }
 
@@ -413,18 +480,7 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
 // store has no file to refuse, so memory follows and the false says it will not be kept.
 bool PreferenceStore::Write(std::string_view key, const Value& value) {
     if (db) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
-            sqlite3_bind_int(upsert, 2, kRowInt);
-            sqlite3_bind_int64(upsert, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(upsert, 2, kRowFloat);
-            sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            sqlite3_bind_int(upsert, 2, kRowString);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-        }
+        BindRow(key, value);
         const int rc = sqlite3_step(upsert);
         sqlite3_reset(upsert);
         if (rc != SQLITE_DONE) {
@@ -439,6 +495,22 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
     else
         values.emplace(std::string(key), value);
     return !readOnly;
+}
+
+// Binds without copying: both must outlive the next step of `upsert`.
+void PreferenceStore::BindRow(std::string_view key, const Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
+        sqlite3_bind_int(upsert, 2, kRowInt);
+        sqlite3_bind_int64(upsert, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(upsert, 2, kRowFloat);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(upsert, 2, kRowString);
+        sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
 }
 
 // Goes to the file even for a key memory lacks: after a refused write whose commit reached the file

@@ -42,8 +42,9 @@ class PreferenceStore {
     // A memory-only store: nothing is kept past its lifetime. Writes always succeed.
     PreferenceStore();
     // Opens (or creates) the file.
-    // - A file that is corrupt, truncated or not ours is moved aside as "<path>.corrupt-<UTC time>" with a
-    //   log line, and the store starts empty.
+    // - A file that is corrupt or truncated has every row that can still be read copied into a fresh file,
+    //   and is moved aside as "<path>.corrupt-<UTC time>"; logged with the count of keys recovered. A file
+    //   that is not ours (another schema or version) is moved aside whole and the store starts empty.
     // - A file that can be read but not written (read-only file or folder) is read once; the store is then
     //   IsReadOnly(): reads show what it holds, writes change memory only and return false. Logged once.
     // - A file that cannot be opened at all is left alone; the store then runs memory-only (IsPersistent()
@@ -90,8 +91,14 @@ class PreferenceStore {
 
     enum class OpenResult { Ok, Corrupt, Failed };
     OpenResult OpenFile(std::string& reason);
+    using Rows = std::map<std::string, Value, std::less<>>;
     OpenResult LoadRows(std::string& reason);
+    void TakeRow(sqlite3_stmt* stmt, Rows& into) const;
+    sqlite3* OpenReader(std::string& version, std::string& reason) const;
     bool LoadReadOnly(std::string& reason);
+    Rows SalvageRows() const;
+    bool KeepSalvaged(Rows rows);
+    void BindRow(std::string_view key, const Value& value);
     void CloseFile();
     void Reload();
     bool MoveAside();
@@ -103,8 +110,8 @@ class PreferenceStore {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    bool readOnly = false;                             // writes go to memory only, and report so
-    std::map<std::string, Value, std::less<>> values;  // mirrors the file's well-formed rows
+    bool readOnly = false;  // writes go to memory only, and report so
+    Rows values;            // mirrors the file's well-formed rows
 };
 
 }  // namespace engine
