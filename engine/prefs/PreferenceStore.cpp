@@ -24,6 +24,11 @@ namespace {
 
 constexpr int kSchemaVersion = 1;
 
+// Another connection holds the write lock for one row's commit (10 to 125 us, see the header), so two
+// seconds rides out a slow disk; a holder that never lets go still fails the write with a log line
+// instead of freezing the game.
+constexpr int kBusyTimeoutMs = 2000;
+
 // Stored in the "type" column; the value column has no affinity, so SQLite keeps what we bind.
 enum RowType : int { kRowInt = 1, kRowFloat = 2, kRowString = 3 };
 
@@ -172,6 +177,7 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& reason) {
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // SQLite quietly opens a file it may not write read-only; found here, before the first read creates
     // side files that a later, writable run would inherit.
     if (sqlite3_db_readonly(db, "main") == 1) {

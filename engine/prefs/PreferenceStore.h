@@ -41,7 +41,7 @@ class PreferenceStore {
   public:
     // A memory-only store: nothing is kept past its lifetime. Writes always succeed.
     PreferenceStore();
-    // Opens (or creates) the file.
+    // Opens (or creates) the file. Every statement waits up to 2 s for another connection's lock.
     // - A file that is corrupt or truncated has every row that can still be read copied into a fresh file,
     //   and is moved aside as "<path>.corrupt-<UTC time>"; logged with the count of keys recovered. A file
     //   that is not ours (another schema or version) is moved aside whole and the store starts empty.

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "FaultyVfs.h"
 #include "TempDir.h"
@@ -116,6 +118,29 @@ TEST(PreferenceStore, ReadOnlySideFilesFromAnEarlierRunDoNotStopSaving) {
     TempDir dir;
     HandToUnprivileged(dir.Path());
     EXPECT_EQ(RunUnprivileged([&] { return SideFilesRunFailure(dir / "prefs.db"); }), "");
+}
+
+// A second connection on the file (another copy of the game) made every write fail at once with
+// "database is locked".
+TEST(PreferenceStore, WriteWaitsForAnotherConnectionsLock) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.db";
+    PreferenceStore store(file);
+    ASSERT_TRUE(store.SetInt("coins", 1));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    LogCapture log;
+    const bool saved = store.SetInt("coins", 2);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(PreferenceStore(file).GetInt("coins"), 2);
 }
 
 // The data folder vanished under a running game: the failed write's reopen fails too. Later writes used
