@@ -1,6 +1,6 @@
 #include "app/GameScenes.h"
 
-#include "game/gameplay/GamePlayScene.h"
+#include "app/GamePlayScene.h"
 
 namespace app {
 

@@ -16,14 +16,14 @@
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
-#include "game/level_screens/GameBackgroundController.h"
-#include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ engine::Task<void> GameManager::InitLevel() {
         }
         if (!self) co_return;
     }
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->InitUI(currentLevel);
+    LevelHudLink::onLevelStart.Invoke(currentLevel);
 
     Configs::IsNextLevel = false;
     GameFlags::isEndGame = false;
@@ -224,8 +224,7 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
-    if (UIGameManager* ui = UIGameManager::instance.Get())
-        if (ui->popupBannerAds && Configs::isRemoveAdsFull) ui->popupBannerAds->SetActive(false);
+    LevelHudLink::onPlayStarted.Invoke();
     canShowHint = true;
     co_return;
 }
@@ -323,9 +322,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
     GameFlags::isEndGame = true;
     GameFlags::isWin = true;
 
-    UIGameManager* ui = UIGameManager::instance.Get();
-    if (ui && ui->crownCollected > 0) Configs::CurrentCrownCollected = ui->crownCollected;
-    if (ui && ui->timePack && ui->timePack->isShowingWarning) ui->timePack->CancelWarning();
+    LevelHudLink::onGoalsCollected.Invoke();
 
     bool quest = CheckHasQuestItem();
     // Not cancellable by play; only the end of the scene stops it.
@@ -336,7 +333,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
             co_await labels->ShowQuestItem();
         co_return;
     }
-    if (UIGameManager* end = UIGameManager::instance.Get()) end->ShowEndGame(EndGameType::Win);
+    LevelHudLink::onEndGame.Invoke(EndGameType::Win);
 }
 
 bool GameManager::CheckObjectNeedInTarget(const MatchObject& _matchObject) const {
@@ -362,8 +359,7 @@ float GameManager::CalculatePercentage(float x, float y) {
 }
 
 int GameManager::TimeToStar() const {
-    const UIGameManager* ui = UIGameManager::instance.Get();
-    float r = static_cast<float>(ui ? ui->currentSecond : 0);
+    float r = static_cast<float>(LevelHudLink::SecondsLeft());
     float countdown = static_cast<float>(currentLevel.countdownTime);
     float two = CalculatePercentage(static_cast<float>(currentLevel.secTwoStar), countdown);
     float three = CalculatePercentage(static_cast<float>(currentLevel.secThreeStar), countdown);

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayHarness.h"
-#include "game/gameplay/LevelEditor.h"
+#include "game/foundation/LevelEditor.h"
 
 using play_test::PlayHarness;
 
