@@ -27,6 +27,7 @@
 #include "game/foundation/BGType.h"
 #include "game/foundation/HudSprites.h"
 #include "game/foundation/LevelEditor.h"
+#include "game/foundation/SoundController.h"
 #include "game/gameplay/BarTray.h"
 #include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameManager.h"
@@ -348,6 +349,8 @@ void GamePlayScene::RegisterContent() {
 }
 
 void GamePlayScene::Build(engine::Scene&) {
+    // Started directly (no loading scene before it), the level brings the sound service itself.
+    if (!SoundController::instance) SoundController::Create();
     BuildWorld(nullptr);
     GameObject& backdrop = GameObject::Create("GameBackground");
     backdrop.AddComponent<GameBackgroundController>();

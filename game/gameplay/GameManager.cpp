@@ -15,6 +15,7 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
 #include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
@@ -94,15 +95,21 @@ engine::Task<void> GameManager::StartRoutine() {
     costOutOfSpace = 100;
     CheckX2Crown();
 
+    // Into a local: the session may be gone when the load completes (the scene replaced meanwhile).
+    std::shared_ptr<LevelEditor> loaded;
     try {
-        levelEditorTemp =
+        loaded =
             co_await AddressablesManager::Load<LevelEditor>(LevelsManager::LevelAddress(Configs::LevelIndex));
     } catch (const std::exception&) {
         // The loader logged it.
         if (self) LevelLoadFailed("the level record");
         co_return;
     }
-    if (!self) co_return;
+    if (!self) {
+        AddressablesManager::ReleaseAsset(loaded);
+        co_return;
+    }
+    levelEditorTemp = loaded;
     currentLevel = *levelEditorTemp;
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
@@ -225,6 +232,10 @@ engine::Task<void> GameManager::InitLevel() {
 
 engine::Task<void> GameManager::PostSplashStart() {
     LevelHudLink::onPlayStarted.Invoke();
+    // The level-start boosters come later; the music they start when done starts here meanwhile.
+    if (SoundController* sound = SoundController::instance.Get())
+        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+            sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
     canShowHint = true;
     co_return;
 }
