@@ -113,9 +113,7 @@ engine::Task<void> GameManager::StartRoutine() {
     currentLevel = *levelEditorTemp;
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
-    eventData_Match = {};
-    eventData_Match.GamePlayId = Configs::CurrentGamePlayId;
-    eventData_Match.Level = Configs::LevelIndex + 1;
+    eventData_Match = EventData_Match();
     if (Configs::isUseBomb && Configs::isUseMegaClock)
         eventData_Match.BoosterSelected = "Airplane,MegaClock";
     else if (Configs::isUseBomb)
