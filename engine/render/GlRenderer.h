@@ -38,7 +38,7 @@ class GlRenderer final : public Renderer {
     using Overlay = std::function<void(int width, int height, const TextureName& textureName)>;
     void SetOverlay(Overlay draw) { overlay = std::move(draw); }
 
-    struct State;  // GL objects and per-frame scratch; defined in GlRenderer.cpp
+    struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 
   private:
     GlRenderer(Window& window, const GlRendererDef& def);

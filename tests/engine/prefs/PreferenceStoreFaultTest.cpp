@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FaultyVfs.h"
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/GlObjects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/AllocationCounter.h"
@@ -397,6 +398,20 @@ TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheLastFrame) {
     ASSERT_TRUE(renderer->SaveScreenshot(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
+}
+
+// Both stages compile on their own, but the vertex stage has no entry point: only the link status tells.
+TEST_F(GlRendererTest, ProgramsThatDoNotLinkAreRefusedWithTheDriversLog) {
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* noMain = "#version 330 core\nvoid helper() { gl_Position = vec4(0.0); }\n";
+    const char* good = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    std::string error;
+    EXPECT_TRUE(detail::LinkProgram({vertex}, {good}, error)) << error;
+    EXPECT_FALSE(detail::LinkProgram({noMain}, {good}, error));
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(detail::LinkProgram({vertex}, {"#version 330 core\nvoid main() { nonsense; }\n"}, error));
+    EXPECT_NE(error.find("fragment shader compile failed"), std::string::npos) << error;
 }
 
 }  // namespace
