@@ -100,7 +100,8 @@ App::App(const AppOptions& opts) : options(opts) {
         });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
-    if (options.level) Configs::LevelIndex = *options.level - 1;
+    // main() has held the level against the records (CheckStartOptions), so it fits an int.
+    if (options.level) Configs::LevelIndex = static_cast<int>(*options.level - 1);
     RegisterGameScenes(*scenes);
 
     std::signal(SIGINT, OnSignal);
