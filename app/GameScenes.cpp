@@ -14,4 +14,9 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 
+const std::vector<std::string>& GameSceneNames() {
+    static const std::vector<std::string> names{"Loading", "Menu", "GamePlay"};
+    return names;
+}
+
 }  // namespace app
