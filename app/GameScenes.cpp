@@ -1,7 +1,7 @@
 #include "app/GameScenes.h"
 
+#include "app/GamePlayScene.h"
 #include "game/foundation/UiManager.h"
-#include "game/gameplay/GamePlayScene.h"
 #include "game/services/LogEventTracking.h"
 
 namespace app {

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh directory under /tmp for one test's store files, removed with everything in it at the end.
+// A fresh directory under the system's temporary folder for one test's files, removed with everything in it
+// when the owner goes.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,8 +9,8 @@ namespace engine {
 
 class TempDir {
   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prefs-test-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "zorv-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (!mkdtemp(pattern.data())) std::abort();
         path = pattern;
     }
@@ -28,6 +29,12 @@ class TempDir {
         for (const auto& entry : std::filesystem::directory_iterator(path))
             if (entry.path().filename().string().find(fragment) != std::string::npos) ++count;
         return count;
+    }
+
+    // Where a test's picture goes: $ZORV_SCREENSHOT_DIR when set (to keep it), else this folder.
+    std::string ScreenshotPath(const std::string& file) const {
+        const char* keep = std::getenv("ZORV_SCREENSHOT_DIR");
+        return ((keep && *keep) ? std::filesystem::path(keep) / file : path / file).string();
     }
 
   private:
