@@ -24,6 +24,7 @@
 #include "game/level_screens/GameBackgroundController.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/level_screens/UIPositionManager.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -222,8 +223,10 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
-    if (UIGameManager* ui = UIGameManager::instance.Get())
-        if (ui->popupBannerAds && Configs::isRemoveAdsFull) ui->popupBannerAds->SetActive(false);
+    UIGameManager* ui = UIGameManager::instance.Get();
+    engine::GameObject* strip = ui ? ui->popupBannerAds.Get() : nullptr;
+    if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
+    if (strip) strip->SetActive(!Configs::isRemoveAdsFull);
     canShowHint = true;
     co_return;
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/BGType.h"
+#include "game/foundation/Configs.h"
 #include "game/gameplay/BarTray.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
@@ -41,6 +42,8 @@
 #include "game/level_screens/HudSprites.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/level_screens/UIPositionManager.h"
+#include "game/services/TrackingMatchAction.h"
+#include "game/services/UIBanerSize.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -292,6 +295,22 @@ void BuildGoalLabels(engine::Transform& root, Vector2 top) {
     labels.blackPanel->GetGameObject().SetActive(false);
 }
 
+// The strip along the bottom edge that the banner advert covers; its height is the banner's.
+void BuildBannerArea(UIGameManager& ui, engine::Transform& root) {
+    GameObject& strip = GameObject::Create("popupBannerAds", &root);
+    auto& rect = strip.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({0, Configs::bannerHeight()});
+    auto& image = strip.AddComponent<engine::UiImage>();
+    image.SetColor(Color{0.30f, 0.18f, 0.45f, 0.18f});
+    image.SetRaycastTarget(false);
+    strip.AddComponent<UIBanerSize>().banner = rect;
+    strip.SetActive(false);  // shown when play starts, unless the ads are removed
+    ui.popupBannerAds = strip;
+}
+
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -323,6 +342,7 @@ void BuildHud() {
     crownBadge.GetGameObject().SetActive(false);
 
     BuildGoalLabels(root, top);
+    BuildBannerArea(ui, root);
 }
 
 }  // namespace
@@ -358,6 +378,9 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& positions = GameObject::Create("UIPositionManager");
     positions.AddComponent<UIPositionManager>();
+
+    GameObject& tracking = GameObject::Create("TrackingMatchAction");
+    tracking.AddComponent<TrackingMatchAction>();
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();
