@@ -14,8 +14,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
+#include "game/foundation/LevelEditor.h"
 #include "game/gameplay/GameFlags.h"
-#include "game/gameplay/LevelEditor.h"
 #include "game/services/EventData_Match.h"
 
 class MatchObject;
