@@ -1,14 +1,31 @@
 #include "app/GameScenes.h"
 
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "game/economy/HeaderBar.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/LifeManager.h"
 #include "game/foundation/UiManager.h"
 #include "game/gameplay/GamePlayScene.h"
 #include "game/services/LogEventTracking.h"
+#include "platform/ui/OverlayKit.h"
 
 namespace app {
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    // The start-up and home scenes come with their subsystems; until then they start empty.
-    for (const char* name : {"Loading", "Menu"}) scenes.RegisterScene(name, [](engine::Scene&) {});
+    // The start-up and home scenes come with their subsystems; until then the home scene shows only its
+    // header bar.
+    scenes.RegisterScene("Loading", [](engine::Scene&) {});
+    scenes.RegisterScene("Menu", [](engine::Scene&) {
+        LifeManager::CreateForRun();
+        platform::OverlayKit::EnsureEventSystem();
+        HeaderUIManager& header = HeaderBar::BuildOnOwnCanvas();
+        engine::Transform* canvas = header.GetTransform().GetParent();
+        engine::RectTransform& backdrop = platform::OverlayKit::Stretch("Backdrop", *canvas);
+        platform::OverlayKit::Fill(backdrop, engine::Color{0.80f, 0.90f, 1.0f}).SetRaycastTarget(false);
+        backdrop.GetTransform().SetSiblingIndex(0);
+    });
     GamePlayScene::RegisterContent();
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
