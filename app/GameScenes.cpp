@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "app/GamePlayScene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -7,7 +8,6 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/UiManager.h"
-#include "game/gameplay/GamePlayScene.h"
 #include "game/services/LogEventTracking.h"
 #include "platform/ui/OverlayKit.h"
 

@@ -12,10 +12,6 @@
 #include "game/foundation/RewardType.h"
 #include "game/foundation/TGlobal.h"
 
-namespace {
-constexpr double kRemoteWaitSeconds = 10;
-}  // namespace
-
 void FreeGiftManager::Awake() {
     if (!instance)
         instance = this;
@@ -44,18 +40,13 @@ std::optional<LevelDataFreeGift> FreeGiftManager::Parse(const std::string& text,
 
 engine::Task<void> FreeGiftManager::InitData() {
     engine::Ref<FreeGiftManager> self(this);
-    const double start = engine::Time::UnscaledTime();
-    while (!FirebaseController::isRemoteConfigConfigured) {
-        if (engine::Time::UnscaledTime() - start >= kRemoteWaitSeconds) {
-            engine::Log::Write("Free gift: no remote configuration after 10 s; using the shipped file");
-            break;
-        }
-        co_await engine::NextFrame();
-        if (!self) co_return;
-    }
+    const bool configured = co_await FirebaseController::WaitUntilConfigured();
+    if (!self) co_return;
     std::optional<LevelDataFreeGift> data;
-    if (FirebaseController::isRemoteConfigConfigured && !FirebaseController::freeGiftData.empty())
-        data = Parse(FirebaseController::freeGiftData, "the remote \"free_gift_data\"");
+    const std::string remote = configured && FirebaseController::instance
+                                   ? FirebaseController::instance->freeGiftData
+                                   : std::string();
+    if (!remote.empty()) data = Parse(remote, "the remote \"free_gift_data\"");
     if (!data) {
         std::string text;
         try {

@@ -1,4 +1,4 @@
-#include "game/gameplay/LevelEditor.h"
+#include "game/foundation/LevelEditor.h"
 
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/JsonAsset.h"
