@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/DataFolderLock.h"
+#include "app/StartChecks.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     if (parsed.options->help) {
         std::fputs(app::Usage().c_str(), stdout);
         return 0;
+    }
+    // Before the game writes anything or opens a window.
+    if (std::string error = app::CheckStartOptions(*parsed.options); !error.empty()) {
+        std::fprintf(stderr, "zorv: %s\n", error.c_str());
+        return 2;
     }
     const std::string dataDir =
         parsed.options->dataDir.empty() ? app::DefaultDataDir() : parsed.options->dataDir;
