@@ -8,37 +8,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace engine::test {
 
 class XvfbDisplay {
   public:
+    // Xvfb picks a free display number itself and writes it to a pipe (-displayfd): choosing one here by
+    // looking for lock files raced with test processes starting side by side, two of them sharing a server
+    // that the first to finish then stopped under the other.
     XvfbDisplay() {
         if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
-        for (int n = 90 + getpid() % 100; n < 400; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
-            pid = Spawn(display);
-            if (pid <= 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) != 0) {  // exited: the number was taken after all
-                pid = 0;
-                continue;
-            }
-            if (!std::filesystem::exists(socket)) break;
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            ready = true;
-            return;
-        }
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return;
+        pid = Spawn(fds[1]);
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        // The server writes the number and a newline once it accepts clients; EOF means it died.
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (pid <= 0 || number.empty()) return;
+        const std::string display = ":" + number;
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ready = true;
     }
     ~XvfbDisplay() {
         if (pid > 0) {
@@ -52,7 +48,7 @@ class XvfbDisplay {
     bool IsReady() const { return ready; }
 
   private:
-    static pid_t Spawn(const std::string& display) {
+    static pid_t Spawn(int displayFd) {
         const pid_t parent = getpid();
         const pid_t child = fork();
         if (child != 0) return child;
@@ -65,8 +61,10 @@ class XvfbDisplay {
             dup2(null, 1);
             dup2(null, 2);
         }
-        execl("/usr/bin/Xvfb", "/usr/bin/Xvfb", display.c_str(), "-screen", "0", "1024x1024x24", "-nolisten",
-              "tcp", static_cast<char*>(nullptr));
+        // The pipe's write end must survive exec, and under a small number so that the text is short.
+        if (displayFd == 3 ? fcntl(3, F_SETFD, 0) != 0 : dup2(displayFd, 3) != 3) _exit(127);
+        execl("/usr/bin/Xvfb", "/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1024x1024x24",
+              "-nolisten", "tcp", static_cast<char*>(nullptr));
         _exit(127);
     }
 
