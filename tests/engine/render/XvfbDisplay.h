@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,11 +23,11 @@ class XvfbDisplay {
     XvfbDisplay() {
         if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
         for (int n = 90 + getpid() % 100; n < 400; ++n) {
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string display = ":" + std::to_string(n);
+            if (std::filesystem::exists(fmt::format("/tmp/.X{}-lock", n))) continue;
+            const std::string display = fmt::format(":{}", n);
             pid = Spawn(display);
             if (pid <= 0) return;
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+            const std::string socket = fmt::format("/tmp/.X11-unix/X{}", n);
             for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             int status = 0;
