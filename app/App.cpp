@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/GameScenes.h"
+#include "app/LongLivedManagers.h"
 #include "app/QuitSignals.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
@@ -14,6 +15,8 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/ZorvManager.h"
+#include "platform/services/DesktopDeviceInfo.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
 
@@ -69,6 +72,9 @@ App::App(const AppOptions& opts) : options(opts) {
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
         options.dataDir, options.assetsDir, *clock, *adPresenter, *modalPresenter, &serviceSettings));
     services->Install(*loop, *clock);
+    if (window)
+        if (auto* device = dynamic_cast<platform::DesktopDeviceInfo*>(&services->GetDeviceInfo()))
+            device->SetGlVersion(window->GetGlVersion(), window->GetGlRenderer());
     Configs::ironsource_app_key = serviceSettings.keys.advertAppKey;
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
@@ -139,13 +145,23 @@ void App::RunFrames(int count) {
     for (int i = 0; i < count && !loop->IsQuitRequested(); ++i) loop->RunFrame();
 }
 
+void App::EnterFirstScene() {
+    scenes->LoadSceneImmediate(options.scene);
+    if (options.scene == "Loading") return;
+    // A scene entered directly finds the services the loading scene would have left, and opens behind the
+    // splash as after a change.
+    LongLivedManagers::Build();
+    if (ZorvManager* overlay = ZorvManager::Instance.Get())
+        if (overlay->changeSceneSplash) overlay->changeSceneSplash->Cover();
+}
+
 int App::Run() {
     if (startStatus != 0) return startStatus;
     if (!scenes->HasScene(options.scene)) {
         engine::Log::Format("zorv: unknown scene '{}'", options.scene);
         return 2;
     }
-    scenes->LoadSceneImmediate(options.scene);
+    EnterFirstScene();
     std::int64_t frames = 0;
     while (!loop->IsQuitRequested() && !IsQuitSignalled()) {
         if (options.quitAfterFrames && frames >= *options.quitAfterFrames) break;

@@ -12,24 +12,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBytes.h"
+#include "game/foundation/RewardItemData.h"
 
 struct MatchObjectData {
     std::string icon;  // object type; empty when the entry has no icon
     int count = 0;     // authored count; rounded to a multiple of three where the level is played
     bool IsQuestObject = false;
 
-    const std::string& typeOfObject() const { return icon; }
-};
-
-struct RewardItemData {
-    std::string icon;     // a RewardType name; empty when the entry has no icon
-    int count = 0;        // amount, or seconds when contact is "s"
-    std::string contact;  // "s": count is seconds
-
-    RewardItemData() = default;
-    RewardItemData(std::string _str_reward_type, int _count)
-        : icon(std::move(_str_reward_type)), count(_count) {}
-    const std::string& str_reward_type() const { return icon; }
     const std::string& typeOfObject() const { return icon; }
 };
 
@@ -64,7 +53,6 @@ struct CharacterItemInLevel {
 };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MatchObjectData, icon, count, IsQuestObject)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RewardItemData, icon, count, contact)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(LevelEditor, levelIndex, isHard, countdownTime, secTwoStar,
                                                 secThreeStar, totalPlaneBox, targetObject, trashObjects,
                                                 specialObjects, rewardItems)
