@@ -39,7 +39,7 @@ struct Composed {
     float mass = 1;
 };
 
-// One entry per template address; a changed file (another hash) is composed anew.
+// One entry per template address; a changed file or tessellation scale (another hash) is composed anew.
 struct CacheEntry {
     std::size_t textHash = 0;
     std::weak_ptr<engine::Mesh> mesh;
@@ -51,6 +51,8 @@ std::map<std::string, CacheEntry>& Cache() {
     static std::map<std::string, CacheEntry> cache;
     return cache;
 }
+
+float pixelsPerUnit = ObjectTemplateLoader::BoardPixelsPerUnit;
 
 const std::shared_ptr<engine::Material>& SharedMaterial() {
     // Colours live in the vertices, so one white material serves every type and they batch alike.
@@ -148,7 +150,7 @@ Composed Compose(const AssetBytes& bytes) {
     engine::MeshBuilder builder;
     for (const Part& part : read) {
         // Unit primitives have radius 0.5.
-        const float radiusPixels = 0.5f * part.reach * estimate * ObjectTemplateLoader::BoardPixelsPerUnit;
+        const float radiusPixels = 0.5f * part.reach * estimate * pixelsPerUnit;
         const int segments = engine::Primitives::SegmentsForRadius(radiusPixels);
         builder.Add(*engine::Primitives::Shared(part.shape, segments), part.placement, part.color);
     }
@@ -200,7 +202,7 @@ Composed Compose(const AssetBytes& bytes) {
 }
 
 Composed ComposeCached(const AssetBytes& bytes) {
-    std::size_t hash = std::hash<std::string_view>{}(bytes.Text());
+    std::size_t hash = std::hash<std::string_view>{}(bytes.Text()) ^ std::hash<float>{}(pixelsPerUnit);
     CacheEntry& entry = Cache()[bytes.address];
     if (entry.textHash == hash)
         if (std::shared_ptr<engine::Mesh> mesh = entry.mesh.lock()) return {mesh, entry.hull, entry.mass};
@@ -210,6 +212,10 @@ Composed ComposeCached(const AssetBytes& bytes) {
 }
 
 }  // namespace
+
+void ObjectTemplateLoader::SetPixelsPerUnit(float pixels) {
+    pixelsPerUnit = pixels > 0 ? pixels : BoardPixelsPerUnit;
+}
 
 void ObjectTemplateLoader::Register() {
     engine::AssetLoaders::Register<engine::GameObject>(&ObjectTemplateLoader::Decode);

@@ -49,5 +49,7 @@ class ObjectTemplateLoader {
     // for the tops of objects nearer the camera): the scale round parts are tessellated for, so a small
     // object is not drawn with the triangles of a large one.
     static constexpr float BoardPixelsPerUnit = 100;
+    // Tessellates for another scale from the next load on (a thumbnail drawn large wants full detail).
+    static void SetPixelsPerUnit(float pixels);
     static constexpr float HullTolerance = 0.005f;
 };
