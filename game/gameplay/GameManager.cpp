@@ -15,15 +15,18 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/ZorvManager.h"
+#include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
-#include "game/level_screens/GameBackgroundController.h"
-#include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -94,21 +97,25 @@ engine::Task<void> GameManager::StartRoutine() {
     costOutOfSpace = 100;
     CheckX2Crown();
 
+    // Into a local: the session may be gone when the load completes (the scene replaced meanwhile).
+    std::shared_ptr<LevelEditor> loaded;
     try {
-        levelEditorTemp =
+        loaded =
             co_await AddressablesManager::Load<LevelEditor>(LevelsManager::LevelAddress(Configs::LevelIndex));
     } catch (const std::exception&) {
         // The loader logged it.
         if (self) LevelLoadFailed("the level record");
         co_return;
     }
-    if (!self) co_return;
+    if (!self) {
+        AddressablesManager::ReleaseAsset(loaded);
+        co_return;
+    }
+    levelEditorTemp = loaded;
     currentLevel = *levelEditorTemp;
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
-    eventData_Match = {};
-    eventData_Match.GamePlayId = Configs::CurrentGamePlayId;
-    eventData_Match.Level = Configs::LevelIndex + 1;
+    eventData_Match = EventData_Match();
     if (Configs::isUseBomb && Configs::isUseMegaClock)
         eventData_Match.BoosterSelected = "Airplane,MegaClock";
     else if (Configs::isUseBomb)
@@ -133,7 +140,7 @@ engine::Task<void> GameManager::InitLevel() {
         }
         if (!self) co_return;
     }
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->InitUI(currentLevel);
+    LevelHudLink::onLevelStart.Invoke(currentLevel);
 
     Configs::IsNextLevel = false;
     GameFlags::isEndGame = false;
@@ -215,8 +222,17 @@ engine::Task<void> GameManager::InitLevel() {
         bar->InitBoxPosition();
     levelBuilt = true;
 
-    // No scene splash in front of the level yet, so play starts at once; but not before every object has
-    // run its own set-up (next frame), which would freeze it again.
+    // The splash covers the set-up; play starts as it uncovers the laid-out level. Without one, play starts
+    // at once, but not before every object has run its own set-up (next frame), which would freeze it again.
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (overlay && overlay->IsSplashActive()) {
+        overlay->HideSceneSplash([self] {
+            if (!self) return;
+            self->onEnablePhysic.Invoke();
+            self->PostSplashStart().Forget();
+        });
+        co_return;
+    }
     co_await engine::NextFrame();
     if (!self) co_return;
     onEnablePhysic.Invoke();
@@ -224,8 +240,12 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
-    if (UIGameManager* ui = UIGameManager::instance.Get())
-        if (ui->popupBannerAds && Configs::isRemoveAdsFull) ui->popupBannerAds->SetActive(false);
+    if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
+    LevelHudLink::onPlayStarted.Invoke();
+    // The level-start boosters come later; the music they start when done starts here meanwhile.
+    if (SoundController* sound = SoundController::instance.Get())
+        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+            sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
     canShowHint = true;
     co_return;
 }
@@ -233,6 +253,27 @@ engine::Task<void> GameManager::PostSplashStart() {
 void GameManager::LevelLoadFailed(const std::string& what) {
     engine::Log::Format("GameManager: level {} cannot be played: {} did not load", Configs::LevelIndex + 1,
                         what);
+    // The level ends here: the countdown, taps and hints stop, and what was spawned leaves the board.
+    GameFlags::isEndGame = true;
+    for (const auto* list : {&matchObjects, &specialObjects})
+        for (const auto& m : *list)
+            if (m) m->GetGameObject().SetActive(false);
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (!overlay) return;
+    // No life is spent; closing the notice goes home.
+    auto notice = [] {
+        ZorvManager* o = ZorvManager::Instance.Get();
+        if (!o) return;
+        o->ShowPopupNoti(TGlobal::GetLocalizedString("Zorv", "error"),
+                         TGlobal::GetLocalizedString("Zorv", "level_load_failed"), [] {
+                             if (ZorvManager* z = ZorvManager::Instance.Get())
+                                 z->LoadSceneSplash("Menu").Forget();
+                         });
+    };
+    if (overlay->IsSplashActive())
+        overlay->HideSceneSplash(notice);
+    else
+        notice();
 }
 
 void GameManager::CheckX2Crown() {
@@ -323,9 +364,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
     GameFlags::isEndGame = true;
     GameFlags::isWin = true;
 
-    UIGameManager* ui = UIGameManager::instance.Get();
-    if (ui && ui->crownCollected > 0) Configs::CurrentCrownCollected = ui->crownCollected;
-    if (ui && ui->timePack && ui->timePack->isShowingWarning) ui->timePack->CancelWarning();
+    LevelHudLink::onGoalsCollected.Invoke();
 
     bool quest = CheckHasQuestItem();
     // Not cancellable by play; only the end of the scene stops it.
@@ -336,7 +375,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
             co_await labels->ShowQuestItem();
         co_return;
     }
-    if (UIGameManager* end = UIGameManager::instance.Get()) end->ShowEndGame(EndGameType::Win);
+    LevelHudLink::onEndGame.Invoke(EndGameType::Win);
 }
 
 bool GameManager::CheckObjectNeedInTarget(const MatchObject& _matchObject) const {
@@ -362,8 +401,7 @@ float GameManager::CalculatePercentage(float x, float y) {
 }
 
 int GameManager::TimeToStar() const {
-    const UIGameManager* ui = UIGameManager::instance.Get();
-    float r = static_cast<float>(ui ? ui->currentSecond : 0);
+    float r = static_cast<float>(LevelHudLink::SecondsLeft());
     float countdown = static_cast<float>(currentLevel.countdownTime);
     float two = CalculatePercentage(static_cast<float>(currentLevel.secTwoStar), countdown);
     float three = CalculatePercentage(static_cast<float>(currentLevel.secThreeStar), countdown);

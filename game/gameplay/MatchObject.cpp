@@ -19,9 +19,10 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/PhysicManager.h"
-#include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
+#include "game/gameplay/UIPositionManager.h"
+#include "game/services/TrackingMatchAction.h"
 
 using namespace engine;
 
@@ -282,6 +283,7 @@ void MatchObject::ClickMoveToBox(bool isVibration) {
 
 Task<void> MatchObject::ClickMoveToBoxAsync(bool isVibration) {
     if (GameFlags::isEndGame || clicked || isDestroying) co_return;
+    if (TrackingMatchAction* tracking = TrackingMatchAction::Instance()) tracking->TrackTap(type);
     Ref<MatchObject> self(this);
     if (isVibration) VibrationController::Haptic();
     clicked = true;
@@ -316,11 +318,10 @@ Task<void> MatchObject::FlyCrownAsync() {
     if (!self) co_return;
     co_await Delay(200, token);
     Tweens::Scale(tf, 0.5f, 0.25f).SetEase(Ease::Linear);
-    UIGameManager* ui = UIGameManager::instance.Get();
-    const Vector3 c = ui ? ui->GetCrownUIPos() : tf.GetPosition();
+    const Vector3 c = LevelHudLink::crownTarget ? LevelHudLink::crownTarget() : tf.GetPosition();
     co_await Tweens::Move(tf, {c.x, 0, c.z}, 0.25f).SetEase(Ease::Linear).AwaitCompletion();
     if (!self) co_return;
-    if (UIGameManager* hud = UIGameManager::instance.Get()) hud->UpdateCrown();
+    LevelHudLink::onCrownCollected.Invoke();
     VibrationController::Haptic();
     GetGameObject().SetActive(false);
 }

@@ -7,8 +7,9 @@
 #include "game/foundation/SoundController.h"
 #include "game/foundation/VibrationController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/MatchObject.h"
-#include "game/level_screens/UIGameManager.h"
+#include "game/services/TrackingMatchAction.h"
 
 namespace {
 engine::Tween FadeImage(engine::UiImage& image, float alpha, float duration) {
@@ -38,6 +39,8 @@ void TargetLabelController::InitData(const std::vector<MatchObjectData>& matchOb
         if (!label) continue;
         label->InitData(entry);
         labelObjectTargets.push_back(label);
+        if (TrackingMatchAction* tracking = TrackingMatchAction::Instance())
+            tracking->targetTypes.push_back(label->type);
     }
 }
 
@@ -101,5 +104,5 @@ engine::Task<void> TargetLabelController::ReceiveItemAsync() {
             co_await engine::Tweens::Scale(quest->img->GetTransform(), 0.5f, 0.2f).AwaitCompletion();
     }
     if (!self) co_return;
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->ShowEndGame(EndGameType::Win);
+    LevelHudLink::onEndGame.Invoke(EndGameType::Win);
 }

@@ -19,10 +19,11 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
-#include "game/level_screens/UIGameManager.h"
+#include "game/services/TrackingMatchAction.h"
 
 using namespace engine;
 
@@ -287,7 +288,7 @@ Task<void> UnderBoxController::AddMatchObjectAsync(Ref<MatchObject> objRef) {
     if (!self || Count() < MaxSlot || GameFlags::isWin) co_return;
     if (PlaneBox* last = SlotAt(MaxSlot - 1)) last->HideNhapNhay();
     GameFlags::isPauseGame = true;
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->ShowEndGame(EndGameType::OutSpace);
+    LevelHudLink::onEndGame.Invoke(EndGameType::OutSpace);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -356,6 +357,7 @@ Task<void> UnderBoxController::Merge3Object(MatchObject& obj0, MatchObject& obj1
     Ref<UnderBoxController> self(this);
     Ref<MatchObject> r0(obj0), r1(obj1), r2(obj2);
 
+    if (TrackingMatchAction* tracking = TrackingMatchAction::Instance()) tracking->TrackMerge(obj0.type);
     ResetPlaneBoxs();
     for (int i = 0; i < Count(); ++i)
         if (PlaneBox* slot = SlotAt(i); slot && listMatchObject[static_cast<std::size_t>(i)])

@@ -21,7 +21,8 @@ namespace foundation_test {
 
 class ScriptedServices {
   public:
-    ScriptedServices() {
+    // A bridge of the test's own replaces the desktop one.
+    explicit ScriptedServices(std::unique_ptr<platform::NativeBridge> bridge = nullptr) {
         platform::ServiceBackends b;
         auto h = std::make_unique<platform::ScriptedHaptics>();
         auto a = std::make_unique<platform::ScriptedAnalytics>();
@@ -32,15 +33,15 @@ class ScriptedServices {
         b.haptics = std::move(h);
         b.analytics = std::move(a);
         b.social = std::move(s);
-        b.ads = std::make_unique<platform::ScriptedAdMediation>();
-        b.consent = std::make_unique<platform::ScriptedConsent>();
+        b.ads = Keep(ads);
+        b.consent = Keep(consent);
         b.remoteConfig = std::make_unique<platform::ScriptedRemoteConfig>();
-        b.attribution = std::make_unique<platform::ScriptedAttribution>();
-        b.adQuality = std::make_unique<platform::ScriptedAdQuality>();
-        b.notifications = std::make_unique<platform::ScriptedNotifications>();
+        b.attribution = Keep(attribution);
+        b.adQuality = Keep(adQuality);
+        b.notifications = Keep(notifications);
         b.store = std::make_unique<platform::ScriptedStore>();
         platform::DeviceSettings device;
-        b.nativeBridge = std::make_unique<platform::DesktopNativeBridge>(device);
+        b.nativeBridge = bridge ? std::move(bridge) : std::make_unique<platform::DesktopNativeBridge>(device);
         b.deviceInfo = std::make_unique<platform::DesktopDeviceInfo>(device);
         services = std::make_unique<platform::Services>(std::move(b));
     }
@@ -48,7 +49,20 @@ class ScriptedServices {
     platform::ScriptedHaptics* haptics;
     platform::ScriptedAnalytics* analytics;
     platform::ScriptedSocialAppEvents* social;
+    platform::ScriptedAdMediation* ads = nullptr;
+    platform::ScriptedConsent* consent = nullptr;
+    platform::ScriptedAttribution* attribution = nullptr;
+    platform::ScriptedAdQuality* adQuality = nullptr;
+    platform::ScriptedNotifications* notifications = nullptr;
     std::unique_ptr<platform::Services> services;
+
+  private:
+    template <typename T>
+    static std::unique_ptr<T> Keep(T*& at) {
+        auto made = std::make_unique<T>();
+        at = made.get();
+        return made;
+    }
 };
 
 }  // namespace foundation_test
