@@ -1,13 +1,12 @@
 #include "app/App.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "app/GameScenes.h"
 #include "app/LongLivedManagers.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -22,16 +21,6 @@
 #include "platform/ui/UiModalPresenter.h"
 
 namespace app {
-
-namespace {
-
-std::atomic<bool> signalQuit{false};
-
-void OnSignal(int) {
-    signalQuit = true;
-}
-
-}  // namespace
 
 App::App(const AppOptions& opts) : options(opts) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
@@ -106,11 +95,11 @@ App::App(const AppOptions& opts) : options(opts) {
         });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
-    if (options.level) Configs::LevelIndex = *options.level - 1;
+    // main() has held the level against the records (CheckStartOptions), so it fits an int.
+    if (options.level) Configs::LevelIndex = static_cast<int>(*options.level - 1);
     RegisterGameScenes(*scenes);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallQuitSignals();
 }
 
 App::~App() {
@@ -174,7 +163,7 @@ int App::Run() {
     }
     EnterFirstScene();
     std::int64_t frames = 0;
-    while (!loop->IsQuitRequested() && !signalQuit) {
+    while (!loop->IsQuitRequested() && !IsQuitSignalled()) {
         if (options.quitAfterFrames && frames >= *options.quitAfterFrames) break;
         loop->RunFrame();
         ++frames;

@@ -1,9 +1,9 @@
 #include "app/GameScenes.h"
 
+#include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
 #include "game/foundation/UiManager.h"
-#include "game/gameplay/GamePlayScene.h"
 #include "game/services/LogEventTracking.h"
 
 namespace app {
@@ -14,6 +14,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     GamePlayScene::RegisterContent();
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
+}
+
+const std::vector<std::string>& GameSceneNames() {
+    static const std::vector<std::string> names{"Loading", "Menu", "GamePlay"};
+    return names;
 }
 
 }  // namespace app

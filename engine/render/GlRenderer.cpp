@@ -9,11 +9,13 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/detail/GlRendererState.h"
 #include "engine/render/detail/GlShaders.h"
 
@@ -47,7 +49,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
     GLint maxSamples = 1;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.def.msaaSamples = std::clamp(def.msaaSamples, 1, std::max(1, static_cast<int>(maxSamples)));
-    Log::Format("GlRenderer: {}x MSAA, {} shadow map", s.def.msaaSamples, s.def.shadowMapSize);
+    Log::Format("GlRenderer: up to {}x MSAA, {} shadow map", s.def.msaaSamples, s.def.shadowMapSize);
     return r;
 }
 
@@ -57,34 +59,79 @@ GlRenderer::GlRenderer(Window& w, const GlRendererDef& def) : window(w), state(s
 
 GlRenderer::~GlRenderer() = default;
 
-static void EnsureTargets(GlRenderer::State& s, int w, int h) {
-    if (s.msaaFbo && s.targetWidth == w && s.targetHeight == h) return;
+static void Storage(const detail::GlRenderbuffer& rb, int samples, GLenum format, int w, int h) {
+    glBindRenderbuffer(GL_RENDERBUFFER, rb.Get());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+}
+
+static void Attach(const detail::GlFramebuffer& fbo, const detail::GlRenderbuffer& color,
+                   const detail::GlRenderbuffer& depth, const char* what, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Format("GlRenderer: the {}x{} {} is incomplete", w, h, what);
+}
+
+// Sizes the targets to the window and the device tier's settings as they stand this frame.
+static void EnsureTargets(GlRenderer::State& s, int windowW, int windowH) {
+    const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 1.0f);
+    const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowW) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowH) * scale)));
+    const int wanted = std::clamp(RenderSettings::msaaSamples, 1, s.def.msaaSamples);
+    const int samples = wanted > 1 ? wanted : 0;
+    if (s.msaaFbo && s.targetWidth == w && s.targetHeight == h && s.targetSamples == samples &&
+        s.windowWidth == windowW && s.windowHeight == windowH)
+        return;
     if (!s.msaaFbo) {
         s.msaaFbo = detail::GlFramebuffer::Create();
         s.msaaColor = detail::GlRenderbuffer::Create();
         s.msaaDepth = detail::GlRenderbuffer::Create();
+        s.scaledFbo = detail::GlFramebuffer::Create();
+        s.scaledColor = detail::GlRenderbuffer::Create();
+        s.scaledDepth = detail::GlRenderbuffer::Create();
         s.resolveFbo = detail::GlFramebuffer::Create();
         s.resolveColor = detail::GlRenderbuffer::Create();
+        s.resolveDepth = detail::GlRenderbuffer::Create();
     }
     s.targetWidth = w;
     s.targetHeight = h;
-    const int samples = s.def.msaaSamples > 1 ? s.def.msaaSamples : 0;
-    glBindRenderbuffer(GL_RENDERBUFFER, s.msaaColor.Get());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.msaaDepth.Get());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.msaaColor.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              s.msaaDepth.Get());
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Format("GlRenderer: the {}x{} scene target is incomplete", w, h);
-    glBindRenderbuffer(GL_RENDERBUFFER, s.resolveColor.Get());
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, s.resolveColor.Get());
+    s.targetSamples = samples;
+    s.windowWidth = windowW;
+    s.windowHeight = windowH;
+    Storage(s.msaaColor, samples, GL_RGBA8, w, h);
+    Storage(s.msaaDepth, samples, GL_DEPTH24_STENCIL8, w, h);
+    Attach(s.msaaFbo, s.msaaColor, s.msaaDepth, "scene target", w, h);
+    Storage(s.scaledColor, 0, GL_RGBA8, w, h);
+    Storage(s.scaledDepth, 0, GL_DEPTH24_STENCIL8, w, h);
+    Attach(s.scaledFbo, s.scaledColor, s.scaledDepth, "scaled scene copy", w, h);
+    // Depth too: world texts in the UI hide behind what stands in front of them.
+    Storage(s.resolveColor, 0, GL_RGBA8, windowW, windowH);
+    Storage(s.resolveDepth, 0, GL_DEPTH24_STENCIL8, windowW, windowH);
+    Attach(s.resolveFbo, s.resolveColor, s.resolveDepth, "picture", windowW, windowH);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.opaqueCache.Resize(w, h);
     s.frameDrawn = false;
+    Log::Format("GlRenderer: scene drawn at {}x{} ({}x MSAA) for a {}x{} window", w, h, std::max(1, samples),
+                windowW, windowH);
+}
+
+// Below full scale: the scene, resolved at its own size, stretched over the full-size picture with its
+// depth, so the UI can be drawn over it at full resolution.
+static void ScaleSceneToPicture(const GlRenderer::State& s) {
+    GLuint source = s.msaaFbo.Get();
+    const int w = s.targetWidth, h = s.targetHeight;
+    if (s.targetSamples > 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo.Get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.scaledFbo.Get());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        source = s.scaledFbo.Get();
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo.Get());
+    glBlitFramebuffer(0, 0, w, h, 0, 0, s.windowWidth, s.windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, s.windowWidth, s.windowHeight,
+                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
 }
 
 static void DrawOutlines(GlRenderer::State& s, const Matrix4x4& viewProj, int w, int h, RenderStats& stats) {
@@ -177,6 +224,9 @@ void GlRenderer::RenderFrame() {
     stats = {};
     window.RefreshSize();
     EnsureTargets(s, window.GetDrawableWidth(), window.GetDrawableHeight());
+    stats.sceneWidth = s.targetWidth;
+    stats.sceneHeight = s.targetHeight;
+    stats.sceneSamples = std::max(1, s.targetSamples);
     if (++s.frameCounter % 120 == 0) s.gpu.CollectGarbage();
 
     for (const ParticleSystem* p : ParticleSystem::All().Items()) stats.particles += p->GetParticleCount();
@@ -201,24 +251,32 @@ void GlRenderer::RenderFrame() {
     s.opaqueCache.BeginFrame();
     for (Camera* cam : s.cameras) DrawCamera(s, *cam, stats);
     glBindVertexArray(0);
+    // At full scale the UI is drawn into the scene target and multisampled with it; below, over the
+    // stretched picture at the window's own resolution.
+    const bool scaled = s.targetWidth != s.windowWidth || s.targetHeight != s.windowHeight;
+    if (scaled) ScaleSceneToPicture(s);
+    const GLuint uiTarget = scaled ? s.resolveFbo.Get() : s.msaaFbo.Get();
     if (overlay) {
-        overlay(s.targetWidth, s.targetHeight, [&s](const std::shared_ptr<Texture>& tex) -> unsigned {
-            detail::GpuTexture* g = s.gpu.Texture(tex);
-            // A render texture's first upload binds the default framebuffer.
-            glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
-            return g ? g->texture.Get() : s.gpu.White();
-        });
+        glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);
+        overlay(s.windowWidth, s.windowHeight,
+                [&s, uiTarget](const std::shared_ptr<Texture>& tex) -> unsigned {
+                    detail::GpuTexture* g = s.gpu.Texture(tex);
+                    // A render texture's first upload binds the default framebuffer.
+                    glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);
+                    return g ? g->texture.Get() : s.gpu.White();
+                });
         glBindVertexArray(0);
         glUseProgram(0);
     }
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo.Get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo.Get());
-    glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!scaled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFbo.Get());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo.Get());
+        glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo.Get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
+    glBlitFramebuffer(0, 0, s.windowWidth, s.windowHeight, 0, 0, s.windowWidth, s.windowHeight,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.frameDrawn = true;
@@ -229,7 +287,7 @@ std::optional<Image> GlRenderer::CaptureFrame() {
     State& s = *state;
     if (!s.frameDrawn) return std::nullopt;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo.Get());
-    Image img = detail::ReadPixels(s.targetWidth, s.targetHeight);
+    Image img = detail::ReadPixels(s.windowWidth, s.windowHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return img;
 }

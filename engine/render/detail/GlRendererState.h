@@ -22,10 +22,14 @@ struct GlRenderer::State {
     detail::GlOpaqueCache opaqueCache;
     detail::GlTransparentPass transparent;
 
-    // The multisampled scene target and the single-sampled copy the window and screenshots read.
-    detail::GlFramebuffer msaaFbo, resolveFbo;
-    detail::GlRenderbuffer msaaColor, msaaDepth, resolveColor;
-    int targetWidth = 0, targetHeight = 0;
+    // The scene target the cameras draw into, at the device tier's render scale and multisampling, and the
+    // full-size single-sampled picture the UI is drawn over and the window and screenshots read. Below full
+    // scale, a multisampled scene is first resolved at its own size (a multisampled blit cannot scale).
+    detail::GlFramebuffer msaaFbo, scaledFbo, resolveFbo;
+    detail::GlRenderbuffer msaaColor, msaaDepth, scaledColor, scaledDepth, resolveColor, resolveDepth;
+    int targetWidth = 0, targetHeight = 0;  // the scene target
+    int targetSamples = 0;                  // 0: single-sampled
+    int windowWidth = 0, windowHeight = 0;  // the full-size picture
     bool frameDrawn = false;
 
     std::vector<Camera*> cameras;  // per frame; cleared, never shrunk

@@ -49,7 +49,9 @@ bool GlShadowPass::Init(int size, std::string& error) {
 
 void GlShadowPass::Update(const FrameBatches& frame, const Light* light, const Camera* main,
                           const Program& depth, RenderStats& stats) {
-    on = light && light->GetShadows() != LightShadows::None && light->GetShadowStrength() > 0;
+    // A shadow distance of 0 is the low tier's: no shadow map at all.
+    on = light && light->GetShadows() != LightShadows::None && light->GetShadowStrength() > 0 &&
+         RenderSettings::shadowDistance > 0;
     if (on) Fit(frame, *light, main);
     if (on && BuildCasters(frame, main)) Draw(depth, stats);
     if (!on) valid = false;

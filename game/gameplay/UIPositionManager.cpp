@@ -1,4 +1,4 @@
-#include "game/level_screens/UIPositionManager.h"
+#include "game/gameplay/UIPositionManager.h"
 
 #include "game/gameplay/UnderBoxController.h"
 

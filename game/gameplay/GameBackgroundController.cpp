@@ -1,4 +1,4 @@
-#include "game/level_screens/GameBackgroundController.h"
+#include "game/gameplay/GameBackgroundController.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/gameplay/GamePlayScene.h"
+#include "app/GamePlayScene.h"
 
 #include <string>
 
@@ -25,22 +25,23 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/BGType.h"
+#include "game/foundation/HudSprites.h"
+#include "game/foundation/LevelEditor.h"
+#include "game/foundation/SoundController.h"
 #include "game/gameplay/BarTray.h"
+#include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
-#include "game/gameplay/LevelEditor.h"
 #include "game/gameplay/ObjectTemplateLoader.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
 #include "game/level_screens/CountTimePack.h"
 #include "game/level_screens/FillBar.h"
-#include "game/level_screens/GameBackgroundController.h"
 #include "game/level_screens/GameCrownUI.h"
-#include "game/level_screens/HudSprites.h"
 #include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -327,6 +328,8 @@ void BuildHud() {
 
 }  // namespace
 
+namespace app {
+
 void GamePlayScene::RegisterContent() {
     LevelEditor::RegisterLoader();
     ObjectTemplateLoader::Register();
@@ -346,6 +349,8 @@ void GamePlayScene::RegisterContent() {
 }
 
 void GamePlayScene::Build(engine::Scene&) {
+    // Started directly (no loading scene before it), the level brings the sound service itself.
+    if (!SoundController::instance) SoundController::Create();
     BuildWorld(nullptr);
     GameObject& backdrop = GameObject::Create("GameBackground");
     backdrop.AddComponent<GameBackgroundController>();
@@ -368,3 +373,5 @@ void GamePlayScene::Build(engine::Scene&) {
     manager.zMin = kBoardMin.z;
     manager.zMax = kBoardMax.z;
 }
+
+}  // namespace app

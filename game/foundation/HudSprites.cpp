@@ -1,4 +1,4 @@
-#include "game/level_screens/HudSprites.h"
+#include "game/foundation/HudSprites.h"
 
 #include <algorithm>
 #include <cmath>
