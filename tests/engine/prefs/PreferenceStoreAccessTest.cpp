@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "FaultyVfs.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "Unprivileged.h"
 #include "engine/core/Log.h"
 
