@@ -1,12 +1,12 @@
 #include "app/App.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "app/GameScenes.h"
+#include "app/LongLivedManagers.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,20 +15,12 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/ZorvManager.h"
+#include "platform/services/DesktopDeviceInfo.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
 
 namespace app {
-
-namespace {
-
-std::atomic<bool> signalQuit{false};
-
-void OnSignal(int) {
-    signalQuit = true;
-}
-
-}  // namespace
 
 App::App(const AppOptions& opts) : options(opts) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
@@ -80,6 +72,9 @@ App::App(const AppOptions& opts) : options(opts) {
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
         options.dataDir, options.assetsDir, *clock, *adPresenter, *modalPresenter, &serviceSettings));
     services->Install(*loop, *clock);
+    if (window)
+        if (auto* device = dynamic_cast<platform::DesktopDeviceInfo*>(&services->GetDeviceInfo()))
+            device->SetGlVersion(window->GetGlVersion(), window->GetGlRenderer());
     Configs::ironsource_app_key = serviceSettings.keys.advertAppKey;
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
@@ -100,11 +95,11 @@ App::App(const AppOptions& opts) : options(opts) {
         });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
-    if (options.level) Configs::LevelIndex = *options.level - 1;
+    // main() has held the level against the records (CheckStartOptions), so it fits an int.
+    if (options.level) Configs::LevelIndex = static_cast<int>(*options.level - 1);
     RegisterGameScenes(*scenes);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallQuitSignals();
 }
 
 App::~App() {
@@ -150,15 +145,25 @@ void App::RunFrames(int count) {
     for (int i = 0; i < count && !loop->IsQuitRequested(); ++i) loop->RunFrame();
 }
 
+void App::EnterFirstScene() {
+    scenes->LoadSceneImmediate(options.scene);
+    if (options.scene == "Loading") return;
+    // A scene entered directly finds the services the loading scene would have left, and opens behind the
+    // splash as after a change.
+    LongLivedManagers::Build();
+    if (ZorvManager* overlay = ZorvManager::Instance.Get())
+        if (overlay->changeSceneSplash) overlay->changeSceneSplash->Cover();
+}
+
 int App::Run() {
     if (startStatus != 0) return startStatus;
     if (!scenes->HasScene(options.scene)) {
         engine::Log::Format("zorv: unknown scene '{}'", options.scene);
         return 2;
     }
-    scenes->LoadSceneImmediate(options.scene);
+    EnterFirstScene();
     std::int64_t frames = 0;
-    while (!loop->IsQuitRequested() && !signalQuit) {
+    while (!loop->IsQuitRequested() && !IsQuitSignalled()) {
         if (options.quitAfterFrames && frames >= *options.quitAfterFrames) break;
         loop->RunFrame();
         ++frames;

@@ -1,6 +1,7 @@
 #pragma once
-// One reward entry as the data files carry it: the reward type's name in "icon" (also the name of its
-// sprite), the count, and "s" in contact when the count is seconds. A plain value.
+// One reward entry as the data files carry it (level records, the check-in, gifts): the reward type's name in
+// "icon" (also the name of its sprite), the count, and "s" in contact when the count is seconds. A plain
+// value.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -245,7 +247,9 @@ void TGlobal::TextToReward(engine::WorldText& text, RewardType type, int count, 
 int TGlobal::GetNextMultipleOfThree(int number) {
     if (number == 0) return 9;
     if (number % 3 == 0) return number;
-    return number - number % 3 + 3;
+    // Stops at the last multiple of three an int holds (2147483646): INT_MAX itself would overflow.
+    const std::int64_t up = std::int64_t{number} - number % 3 + 3;
+    return static_cast<int>(std::min<std::int64_t>(up, std::numeric_limits<int>::max() / 3 * 3));
 }
 
 std::string TGlobal::CreateGamePlayId() {
