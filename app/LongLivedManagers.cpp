@@ -18,9 +18,11 @@
 #include "game/foundation/ZorvManager.h"
 #include "game/foundation/ZorvOverlay.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/services/AdjustManager.h"
 #include "game/services/CMPController.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
+#include "game/services/NotificationController.h"
 
 namespace app {
 
@@ -79,11 +81,14 @@ void LongLivedManagers::Build() {
     if (!VibrationController::instances) Kept<VibrationController>("VibrationController");
     if (!engine::FindObjectOfType<LockFps>()) Kept<LockFps>("LockFps");
     if (!UiManager::instance) Kept<UiManager>("UiManager");
+    if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
+    if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");
     if (!CMPController::instance) Kept<CMPController>("CMPController");
     if (!IronSourceController::instance)
         engine::DontDestroyOnLoad(IronSourceController::Create().GetGameObject());
     if (!IAPController::Instance) Kept<IAPController>("IAPController");
     if (!LifeManager::Instance) Kept<LifeManager>("LifeManager");
+    if (!NotificationController::instance) Kept<NotificationController>("NotificationController");
 }
 
 }  // namespace app

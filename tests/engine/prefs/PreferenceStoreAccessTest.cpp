@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "FaultyVfs.h"
-#include "TempDir.h"
 #include "Unprivileged.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

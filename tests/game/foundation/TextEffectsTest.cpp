@@ -28,7 +28,8 @@ TEST_F(TextEffectsTest, HexColoursParseAndAnythingElseGivesWhiteWithAWarning) {
     for (const char* bad : {"#zzzzzz", "7936cf", "", "#12345"}) {
         EXPECT_EQ(Ext::HexToRGB(bad), Color::White()) << bad;
         ASSERT_FALSE(log.Lines().empty());
-        EXPECT_NE(log.Lines().back().find(std::string("Invalid hex color format: ") + bad), std::string::npos);
+        EXPECT_NE(log.Lines().back().find(std::string("Invalid hex color format: ") + bad),
+                  std::string::npos);
     }
 }
 
