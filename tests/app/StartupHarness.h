@@ -50,8 +50,9 @@ inline void ResetRunState() {
 class StartupHarness {
   public:
     // settings: merged over the shipped services.json; remoteDocument: when not empty, the fetched document.
+    // assetsDir empty: the shipped content.
     explicit StartupHarness(const std::filesystem::path& dataDir, const nlohmann::json& settings = {},
-                            const std::string& remoteDocument = {})
+                            const std::string& remoteDocument = {}, const std::string& assetsDir = {})
         : dataDir(dataDir) {
         ResetRunState();
         engine::Log::SetQuiet(true);
@@ -83,6 +84,7 @@ class StartupHarness {
         o.seed = 11;
         o.dataDir = dataDir.string();
         o.scene = "Loading";
+        o.assetsDir = assetsDir;
         game = std::make_unique<app::App>(o);
         engine::Input::Reset();
     }
