@@ -3,7 +3,8 @@
 // reminders switched off and on. Every line the game writes to the analytics, attribution, ad-revenue and
 // notification logs must equal the expected one, event for event and parameter for parameter. Clock
 // readings are left out ("time"; a notification's fire time becomes its delay), since the run starts at
-// today's date. ZORV_UPDATE_GOLDEN=1 rewrites the expected file instead of comparing; review its diff.
+// today's date. No key or token of the settings may appear in any file or log line of the run.
+// ZORV_UPDATE_GOLDEN=1 rewrites the expected file instead of comparing; review its diff.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
 #include "game/services/NotificationController.h"
+#include "platform/services/ServiceSettings.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -67,7 +69,7 @@ MatchObject* TappableOfType(const std::string& type) {
     return nullptr;
 }
 
-TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLines) {
+TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLinesAndNoKeyOrToken) {
     Content content;
     const engine::TempDir dataDir("zorv-golden-data");
     const std::filesystem::path& data = dataDir.Path();
@@ -79,6 +81,7 @@ TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLines) {
           {"rewarded", {{"loadDelaySeconds", 0.1}, {"countdownSeconds", 2.0}}},
           {"banner", {{"loadDelaySeconds", 0.1}, {"refreshSeconds", 0}}}}},
         {"attribution", {{"attributionDelaySeconds", 1.0}}}};
+    engine::LogCapture logged;
     {
         startup_test::StartupHarness h(data, settings, {}, content.Root());
         h.pause = std::chrono::microseconds(2000);  // the impression report's thread has time to answer
@@ -143,6 +146,20 @@ TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLines) {
         EXPECT_TRUE(NotificationController::SwitchReminders(true));
         h.Step(30);  // the last impression report
     }
+
+    // The game's events, its log and everything else it wrote hold no key or token of the settings.
+    const std::vector<std::string> secrets =
+        platform::ServiceSettings::Load(data, data / "services.json").SecretValues();
+    ASSERT_FALSE(secrets.empty());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file() || entry.path().filename() == "services.json") continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        for (const std::string& secret : secrets)
+            EXPECT_EQ(text.find(secret), std::string::npos) << entry.path().filename() << " holds a key";
+    }
+    for (const std::string& line : logged.Lines())
+        for (const std::string& secret : secrets) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 
     std::string actual;
     for (const char* log : {"analytics", "attribution", "ad_revenue", "notifications"})
