@@ -7,6 +7,7 @@
 #include "game/economy/HeaderBar.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/services/LogEventTracking.h"
 #include "platform/ui/OverlayKit.h"
@@ -27,6 +28,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         backdrop.GetTransform().SetSiblingIndex(0);
     });
     GamePlayScene::RegisterContent();
+    LivesPocketPanel::RegisterPrefab();
+    HeaderUIManager::openLivesPopup = [] {
+        UiManager* ui = UiManager::instance.Get();
+        if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
+    };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
