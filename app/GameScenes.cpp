@@ -8,6 +8,7 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/economy/popups/DailyRewardController.h"
+#include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/services/LogEventTracking.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();
+    FreeLivePopUpController::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

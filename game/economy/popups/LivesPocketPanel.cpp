@@ -18,6 +18,7 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/economy/LifePack.h"
+#include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/PopUpAnimation.h"
 #include "game/foundation/PopUpShell.h"
@@ -241,6 +242,13 @@ void LivesPocketPanel::RegisterPrefab() {
                                    "+1 " + Zorv("watch"), {190, 0}, {340, 140});
         engine::Button& freeLives = PopUpShell::PillButton("BtnFreeLives", body, UiSprites::ButtonOrange,
                                                            Zorv("free_lives"), {0, -380}, {480, 140});
+
+        // The badge with today's free lives, on the button's corner.
+        engine::UiImage& badge =
+            PopUpShell::Image("Badge", freeLives.GetTransform(), UiSprites::Heart, {210, 50}, {90, 90});
+        auto& count = freeLives.GetGameObject().AddComponent<CountFreeLiveTextController>();
+        count.txtTotalFreeLive =
+            PopUpShell::Label("TxtTotalFreeLive", badge.GetTransform(), "", {0, 4}, {80, 70}, 44);
 
         engine::RectTransform& bubbleRect = PopUpShell::Rect("PopupNoti", body, {0, -100}, {720, 110});
         UiSprites::Apply(bubbleRect.GetGameObject().AddComponent<engine::UiImage>(), UiSprites::PanelInner);
