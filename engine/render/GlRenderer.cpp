@@ -27,6 +27,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/GlShaders.h"
@@ -968,6 +969,27 @@ static void CollectTransparent(GlRenderer::State& s, const Camera& cam) {
         t.vertexCount = 6;
         t.texture = sprite->GetTexture().get();
         t.blend = sr->IsAdditive() ? BlendMode::Additive : BlendMode::AlphaBlend;
+        s.transparent.push_back(t);
+    }
+    for (SpriteMeshRenderer* mr : SpriteMeshRenderer::All().Items()) {
+        const auto& verts = mr->Vertices();
+        if (verts.size() < 3) continue;
+        const Matrix4x4& m = mr->GetTransform().LocalToWorldMatrix();
+        const auto& tex = mr->GetTexture() ? mr->GetTexture() : Texture::White();
+        UploadTexture(s, tex);
+        TransparentItem t{TransparentItem::DynamicKind,
+                          Material::QueueTransparent,
+                          depthOf(m.GetPosition()),
+                          mr->GetSortingOrder(),
+                          {}};
+        t.firstVertex = firstVertex();
+        const std::size_t count = verts.size() - verts.size() % 3;
+        for (std::size_t i = 0; i < count; ++i)
+            PushVertex(s.dynamicVertices, m.MultiplyPoint3x4(verts[i].position), verts[i].uv.x, verts[i].uv.y,
+                       ToLinear(verts[i].color));
+        t.vertexCount = static_cast<int>(count);
+        t.texture = tex.get();
+        t.blend = BlendMode::AlphaBlend;
         s.transparent.push_back(t);
     }
     for (TrailRenderer* tr : TrailRenderer::All().Items()) {
