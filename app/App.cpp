@@ -13,6 +13,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/skeleton/SkeletonAssets.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
 #include "platform/ui/UiAdPresenter.h"
@@ -68,6 +69,7 @@ App::App(const AppOptions& opts) : options(opts) {
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
     engine::SpriteAssets::RegisterLoaders();
+    engine::SkeletonAssets::RegisterLoaders();
     if (options.headless) {
         adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
         modalPresenter = std::make_unique<platform::HeadlessModalPresenter>(
