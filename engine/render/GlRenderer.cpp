@@ -112,6 +112,7 @@ struct GpuTexture {
     GLuint texture = 0;
     GLuint fbo = 0, depth = 0;  // render textures only
     int width = 0, height = 0;
+    int storageWidth = 0, storageHeight = 0;  // render textures: the size their storage was made at
 };
 
 // One opaque or transparent mesh draw: a run of instances in the frame's instance buffer.
@@ -521,8 +522,23 @@ static GpuTexture* UploadTexture(GlRenderer::State& s, const std::shared_ptr<Tex
     g.height = tex->GetHeight();
     glBindTexture(GL_TEXTURE_2D, g.texture);
     const bool mips = tex->GetFilter() == TextureFilter::Trilinear && !tex->IsRenderTexture();
+    const bool sameStorage = g.fbo && g.storageWidth == g.width && g.storageHeight == g.height;
+    if (tex->IsRenderTexture() && sameStorage) {
+        // Only new pixels (a video frame): storage, framebuffer and sampling stay as they are.
+        if (tex->GetPixels().size() == static_cast<std::size_t>(g.width) * g.height * 4) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->GetPixels().data());
+        }
+        return &g;
+    }
     if (tex->IsRenderTexture()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const bool hasPixels = tex->GetPixels().size() == static_cast<std::size_t>(g.width) * g.height * 4;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     hasPixels ? tex->GetPixels().data() : nullptr);
+        g.storageWidth = g.width;
+        g.storageHeight = g.height;
         if (!g.fbo) {
             glGenFramebuffers(1, &g.fbo);
             glGenRenderbuffers(1, &g.depth);
