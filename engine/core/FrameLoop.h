@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,10 @@ class FrameLoop {
 
     static FrameLoop* Current() { return current; }
 
-    // Hooks of a phase run in the order they were added.
+    // Hooks of a phase run in the order they were added; one added while its phase runs waits a frame.
     HookId AddHook(FramePhase phase, std::string name, std::function<void()> hook);
+    // Safe during a frame, also from the hook itself: the hook does not run again, and the others of the
+    // frame all run; its slot is freed at the end of the frame.
     void RemoveHook(HookId id);
 
     void RunFrame();
@@ -53,10 +56,16 @@ class FrameLoop {
         HookId id;
         std::string name;
         std::function<void()> fn;
+        bool removed = false;
     };
+    void EraseRemoved();
+
     Clock& clock;
-    std::array<std::vector<Hook>, static_cast<size_t>(FramePhase::Count)> phases;
+    // Boxed so a running hook stays put when another is added and the vector grows.
+    std::array<std::vector<std::unique_ptr<Hook>>, static_cast<size_t>(FramePhase::Count)> phases;
     HookId nextId = 1;
+    bool isRunning = false;
+    bool hasRemovals = false;  // a hook was removed during this frame
     bool quitRequested = false;
     static inline FrameLoop* current = nullptr;
 };

@@ -14,7 +14,25 @@ void Input::QueuePointerUp(Vector2 position, bool touch) {
     queue.push_back({EventKind::Up, position, touch});
 }
 
+namespace {
+unsigned LetterBit(char letter) {
+    if (letter >= 'A' && letter <= 'Z') letter = static_cast<char>(letter - 'A' + 'a');
+    return letter >= 'a' && letter <= 'z' ? 1u << (letter - 'a') : 0u;
+}
+}  // namespace
+
+bool Input::GetKeyDown(char letter) {
+    const unsigned bit = LetterBit(letter);
+    return bit != 0 && (keysDown & bit) != 0;
+}
+
+void Input::QueueKeyDown(char letter) {
+    keysQueued |= LetterBit(letter);
+}
+
 void Input::BeginFrame() {
+    keysDown = keysQueued;
+    keysQueued = 0;
     const Vector2 before = pointer.position;
     pointer.pressed = false;
     pointer.released = false;
@@ -45,6 +63,8 @@ void Input::Reset() {
     pointer = {};
     queue.clear();
     carried.clear();
+    keysQueued = 0;
+    keysDown = 0;
 }
 
 }  // namespace engine

@@ -39,7 +39,11 @@ class Input {
     static void SetPointerOverUiQuery(OverUiQuery query) { overUi = std::move(query); }
     static bool IsPointerOverUi() { return overUi && overUi(pointer.position); }
 
+    // --- letter keys of a hardware keyboard ('a' to 'z'), for debug shortcuts: pressed this frame
+    static bool GetKeyDown(char letter);
+
     // --- feeding (the SDL pump, tests): applied at the next BeginFrame, in order
+    static void QueueKeyDown(char letter);
     static void QueuePointerDown(Vector2 position, bool touch = false);
     static void QueuePointerMove(Vector2 position, bool touch = false);
     static void QueuePointerUp(Vector2 position, bool touch = false);
@@ -67,6 +71,8 @@ class Input {
     static inline std::vector<Event> carried;  // events held back to the next frame; keeps capacity
     static inline OverUiQuery overUi;
     static inline bool multiTouch = false;
+    static inline unsigned keysQueued = 0;  // one bit per letter
+    static inline unsigned keysDown = 0;
 };
 
 }  // namespace engine

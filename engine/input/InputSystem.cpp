@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/input/AppFocus.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerPicking.h"
 #include "engine/input/TextInput.h"
@@ -53,6 +54,8 @@ void InputSystem::PumpWindowEvents() {
                 if (e.window.windowID != window->GetId()) break;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop.RequestQuit();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window->RefreshSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::changed.Invoke(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocus::changed.Invoke(false);
                 break;
             // Touches also arrive as synthetic mouse events; the finger events carry them instead.
             case SDL_MOUSEBUTTONDOWN:
@@ -85,6 +88,8 @@ void InputSystem::PumpWindowEvents() {
                 TextInput::QueueText(e.text.text);
                 break;
             case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && e.key.keysym.sym >= SDLK_a && e.key.keysym.sym <= SDLK_z)
+                    Input::QueueKeyDown(static_cast<char>('a' + (e.key.keysym.sym - SDLK_a)));
                 if (e.key.keysym.sym == SDLK_BACKSPACE)
                     TextInput::QueueKey(TextKey::Backspace);
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)

@@ -11,6 +11,13 @@ namespace engine {
 
 namespace {
 
+// Bullet's hull computer loops or faults on infinities and NaNs.
+bool AllFinite(std::span<const Vector3> points) {
+    return std::all_of(points.begin(), points.end(), [](const Vector3& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    });
+}
+
 struct Plane {
     Vector3 normal;  // unit, pointing out of the hull
     float offset = 0;
@@ -20,7 +27,7 @@ struct Plane {
 // The outward face planes of the hull of the points; empty when it spans no volume.
 std::vector<Plane> FacePlanes(std::span<const Vector3> points) {
     std::vector<Plane> out;
-    if (points.size() < 4) return out;
+    if (points.size() < 4 || !AllFinite(points)) return out;
     btConvexHullComputer computer;
     computer.compute(&points[0].x, static_cast<int>(sizeof(Vector3)), static_cast<int>(points.size()), 0, 0);
     if (computer.vertices.size() < 4) return out;
@@ -92,7 +99,7 @@ std::vector<std::size_t> SeedTetrahedron(const std::vector<Vector3>& v) {
 
 std::vector<Vector3> ConvexHull::Vertices(std::span<const Vector3> points) {
     std::vector<Vector3> out;
-    if (points.empty()) return out;
+    if (points.empty() || !AllFinite(points)) return out;
     btConvexHullComputer computer;
     computer.compute(&points[0].x, static_cast<int>(sizeof(Vector3)), static_cast<int>(points.size()), 0, 0);
     out.reserve(static_cast<std::size_t>(computer.vertices.size()));

@@ -10,8 +10,8 @@ namespace engine {
 
 class ConvexHull {
   public:
-    // The vertices of the points' convex hull. Fewer than four when the points span no volume.
-    // O(n log n).
+    // The vertices of the points' convex hull. Fewer than four when the points span no volume; none when any
+    // point is not finite. O(n log n).
     static std::vector<Vector3> Vertices(std::span<const Vector3> points);
 
     // At most maxPoints of the hull's vertices whose own hull comes within tolerance (units of the points)
@@ -22,7 +22,7 @@ class ConvexHull {
     static std::vector<Vector3> Reduced(std::span<const Vector3> points, int maxPoints, float tolerance);
 
     // How far the farthest of the points lies outside the hull of the given hull points (0 when none is,
-    // infinity when the hull spans no volume).
+    // infinity when the hull spans no volume or is not finite).
     static float Deviation(std::span<const Vector3> points, std::span<const Vector3> hull);
 };
 

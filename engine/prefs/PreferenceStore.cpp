@@ -317,8 +317,57 @@ bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     return Write(key, Value{std::string(value)});
 }
 
+void PreferenceStore::BeginBatch() {
+    if (batchDepth++ > 0) return;
+    batchDropped = false;
+    if (!db) return;
+    const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        batchOpen = true;
+        return;
+    }
+    Log::Format("Prefs: could not start a batch: {}", Describe(db, rc));
+    batchDropped = true;
+}
+
+bool PreferenceStore::EndBatch() {
+    if (batchDepth == 0) return false;
+    if (--batchDepth > 0) return !batchDropped;
+    const bool dropped = batchDropped;
+    batchDropped = false;
+    if (dropped) return false;
+    if (!batchOpen) return true;
+    batchOpen = false;
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Format("Prefs: could not save a batch: {}", Describe(db, rc));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Reload();
+    return false;
+}
+
+void PreferenceStore::CancelBatch() {
+    if (batchDepth > 0 && !batchDropped) DropBatch();
+}
+
+// Closing the connection rolls the open transaction back; the reload brings memory back to the file.
+void PreferenceStore::DropBatch() {
+    batchDropped = true;
+    if (!batchOpen) return;
+    batchOpen = false;
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    Reload();
+}
+
+bool PreferenceStore::RefusedByBatch(std::string_view key) const {
+    if (!batchDropped) return false;
+    Log::Format("Prefs: \"{}\" not saved: its batch was dropped", key);
+    return true;
+}
+
 // The file first, memory only once the commit succeeded: a refused write changes neither.
 bool PreferenceStore::Write(std::string_view key, const Value& value) {
+    if (RefusedByBatch(key)) return false;
     if (db) {
         sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
@@ -336,7 +385,10 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
         sqlite3_reset(upsert);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not save \"{}\": {}", key, Describe(db, rc));
-            Reload();
+            if (batchOpen)
+                DropBatch();
+            else
+                Reload();
             return false;
         }
     }
@@ -351,13 +403,17 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
 // Goes to the file even for a key memory lacks: after a refused write whose commit reached the file
 // anyway (the disk failed at the flush), the row is there and must go.
 bool PreferenceStore::DeleteKey(std::string_view key) {
+    if (RefusedByBatch(key)) return false;
     if (db) {
         sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
         const int rc = sqlite3_step(remove);
         sqlite3_reset(remove);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not delete \"{}\": {}", key, Describe(db, rc));
-            Reload();
+            if (batchOpen)
+                DropBatch();
+            else
+                Reload();
             return false;
         }
     }
@@ -366,12 +422,16 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 bool PreferenceStore::DeleteAll() {
+    if (RefusedByBatch("*")) return false;
     if (db) {
         const int rc = sqlite3_step(removeAll);
         sqlite3_reset(removeAll);
         if (rc != SQLITE_DONE) {
             Log::Format("Prefs: could not delete all preferences: {}", Describe(db, rc));
-            Reload();
+            if (batchOpen)
+                DropBatch();
+            else
+                Reload();
             return false;
         }
     }

@@ -71,6 +71,15 @@ class PreferenceStore {
     // Every write is already on file when it returns; kept for callers that ask for a flush.
     void Save() {}
 
+    // --- batches: the writes between BeginBatch and EndBatch reach the file together or not at all ---
+    // Batches nest; only the outermost EndBatch commits. Reads see a batch's writes at once. A write
+    // refused inside a batch, or CancelBatch, drops the whole batch (memory goes back to the file), and
+    // the batch's later writes are refused until its outermost end.
+    void BeginBatch();
+    // False when the outermost batch was dropped or its commit refused; true inside a nested batch.
+    bool EndBatch();
+    void CancelBatch();
+
     // --- state ---
     // True when writes reach a file (false for a memory store or a file that could not be opened).
     bool IsPersistent() const { return db != nullptr; }
@@ -87,6 +96,9 @@ class PreferenceStore {
     void Reload();
     bool MoveAside();
     bool Write(std::string_view key, const Value& value);
+    // A write of a dropped batch is refused without touching anything.
+    bool RefusedByBatch(std::string_view key) const;
+    void DropBatch();
 
     std::filesystem::path path;
     PreferenceStoreOptions options;
@@ -95,6 +107,9 @@ class PreferenceStore {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     std::map<std::string, Value, std::less<>> values;  // mirrors the file's well-formed rows
+    int batchDepth = 0;
+    bool batchOpen = false;     // a transaction is open on the file
+    bool batchDropped = false;  // the current batch lost its writes
 };
 
 }  // namespace engine

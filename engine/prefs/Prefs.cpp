@@ -86,5 +86,14 @@ bool Prefs::DeleteAll() {
 void Prefs::Save() {
     Current().Save();
 }
+void Prefs::BeginBatch() {
+    Current().BeginBatch();
+}
+bool Prefs::EndBatch() {
+    return Current().EndBatch();
+}
+void Prefs::CancelBatch() {
+    Current().CancelBatch();
+}
 
 }  // namespace engine

@@ -32,12 +32,41 @@ class Prefs {
     static bool DeleteAll();
     static void Save();
 
+    // See PreferenceStore's batches; PrefsBatch holds one for a scope.
+    static void BeginBatch();
+    static bool EndBatch();
+    static void CancelBatch();
+
   private:
     friend class PreferenceStore;
     // Called by a dying store so the facade never reaches a destroyed one.
     static void Forget(PreferenceStore* store);
     // The installed store, or the fallback (logging once per uninstalled stretch).
     static PreferenceStore& Current();
+};
+
+// The writes of a scope reach the file together or not at all: Commit ends the batch; leaving the scope
+// without Commit (an exception, an early return) drops it.
+class PrefsBatch {
+  public:
+    PrefsBatch() { Prefs::BeginBatch(); }
+    ~PrefsBatch() {
+        if (open) {
+            Prefs::CancelBatch();
+            Prefs::EndBatch();
+        }
+    }
+    PrefsBatch(const PrefsBatch&) = delete;
+    PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+    // False when the batch was refused: none of its writes were kept.
+    bool Commit() {
+        open = false;
+        return Prefs::EndBatch();
+    }
+
+  private:
+    bool open = true;
 };
 
 }  // namespace engine

@@ -2,9 +2,11 @@
 // The OpenGL renderer (3.3 core, using only what OpenGL ES 3.0 also has). Per camera: a soft shadow map of
 // the key light, opaque meshes batched by mesh and material and drawn instanced, mesh outlines, then
 // transparent meshes, sprites, trails and particles back to front; all into a multisampled target that is
-// resolved to the window. While nothing opaque changes, the screen camera's opaque picture and outlines are
-// put back from a copy instead of drawn again. Lighting is computed in linear space and written gamma-encoded
-// (sRGB). Owned by the app, after the Window it draws into; needs that window's GL context current.
+// resolved to the window. The device tier's RenderSettings (render scale, multisampling, shadow distance)
+// take effect on the next frame; the UI is always drawn at the window's resolution. While nothing opaque
+// changes, the screen camera's opaque picture and outlines are put back from a copy instead of drawn again.
+// Lighting is computed in linear space and written gamma-encoded (sRGB). Owned by the app, after the Window
+// it draws into; needs that window's GL context current.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +18,7 @@
 namespace engine {
 
 struct GlRendererDef {
-    int msaaSamples = 4;       // 1 turns multisampling off
+    int msaaSamples = 4;       // the most multisampling RenderSettings may ask for; 1 turns it off
     int shadowMapSize = 2048;  // texels per side
 };
 
@@ -38,7 +40,7 @@ class GlRenderer final : public Renderer {
     using Overlay = std::function<void(int width, int height, const TextureName& textureName)>;
     void SetOverlay(Overlay draw) { overlay = std::move(draw); }
 
-    struct State;  // GL objects and per-frame scratch; defined in GlRenderer.cpp
+    struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 
   private:
     GlRenderer(Window& window, const GlRendererDef& def);

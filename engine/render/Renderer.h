@@ -18,6 +18,8 @@ struct RenderStats {
     int instances = 0;        // mesh instances drawn by the camera passes
     int triangles = 0;        // triangles submitted by the camera passes
     int particles = 0;
+    int sceneWidth = 0, sceneHeight = 0;  // pixels of the 3D picture, at the device tier's render scale
+    int sceneSamples = 1;                 // its multisampling
 };
 
 class Renderer {

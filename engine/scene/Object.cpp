@@ -1,7 +1,11 @@
 #include "engine/scene/Object.h"
 
 #include <cassert>
+#include <cstdlib>
 #include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 
@@ -66,6 +70,12 @@ Object* Object::Resolve(ObjectId id) {
 
 std::size_t Object::LiveCount() {
     return Table().live;
+}
+
+void detail::FailEmptyRefDereference(ObjectId id) {
+    Log::Format("Ref: dereferenced an empty handle (slot {}, generation {}); test it or use Get() first",
+                id.index, id.generation);
+    std::abort();
 }
 
 }  // namespace engine

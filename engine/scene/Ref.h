@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace detail {
+// Logs which handle was empty and aborts: a reference cannot be made safe, and crashing here names the
+// fault where a null dereference later would not.
+[[noreturn]] void FailEmptyRefDereference(ObjectId id);
+}  // namespace detail
+
 template <typename T>
 class Ref {
   public:
@@ -24,7 +30,12 @@ class Ref {
         return o ? static_cast<T*>(o) : nullptr;
     }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only on a live object; an empty or dead handle aborts with a log line (check with bool or Get first).
+    T& operator*() const {
+        T* object = Get();
+        if (!object) detail::FailEmptyRefDereference(id);
+        return *object;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
     // A Ref of a derived type when the object is one, else empty.

@@ -2,12 +2,12 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/GlObjects.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiSystem.h"
 
@@ -67,58 +67,47 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof log, nullptr, log);
-        Log::Format("UiRenderPass: shader does not compile: {}", log);
-    }
-    return s;
-}
-
 struct OwnTexture {
     std::weak_ptr<Texture> owner;
     std::uint64_t version = 0;
-    GLuint name = 0;
+    detail::GlTexture name;
 };
 
 }  // namespace
 
 struct UiRenderPass::State {
-    bool ready = false;
-    GLuint program = 0, vao = 0, vbo = 0, white = 0;
+    bool initialised = false;
+    detail::GlProgram program;  // empty when the shaders do not build: the pass then draws nothing
+    detail::GlVertexArray vao;
+    detail::GlBuffer vbo;
+    detail::GlTexture white;
     GLsizeiptr capacity = 0;
     GLint viewProj = -1, tex = -1, mode = -1, encode = -1, outlineColor = -1, outlineWidth = -1,
           softness = -1, faceColor = -1;
     std::unordered_map<std::uint64_t, OwnTexture> own;
 
     void Init() {
-        if (ready) return;
-        ready = true;
-        GLuint vs = Compile(GL_VERTEX_SHADER, VertexSource), fs = Compile(GL_FRAGMENT_SHADER, FragmentSource);
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        viewProj = glGetUniformLocation(program, "uViewProj");
-        tex = glGetUniformLocation(program, "uTex");
-        mode = glGetUniformLocation(program, "uMode");
-        encode = glGetUniformLocation(program, "uEncode");
-        outlineColor = glGetUniformLocation(program, "uOutlineColor");
-        outlineWidth = glGetUniformLocation(program, "uOutlineWidth");
-        softness = glGetUniformLocation(program, "uSoftness");
-        faceColor = glGetUniformLocation(program, "uFaceColor");
-        glGenVertexArrays(1, &vao);
-        glGenBuffers(1, &vbo);
-        glBindVertexArray(vao);
-        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (initialised) return;
+        initialised = true;
+        std::string error;
+        program = detail::LinkProgram({VertexSource}, {FragmentSource}, error);
+        if (!program) {
+            Log::Format("UiRenderPass: {}; the UI will not be drawn", error);
+            return;
+        }
+        const GLuint id = program.Get();
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        tex = glGetUniformLocation(id, "uTex");
+        mode = glGetUniformLocation(id, "uMode");
+        encode = glGetUniformLocation(id, "uEncode");
+        outlineColor = glGetUniformLocation(id, "uOutlineColor");
+        outlineWidth = glGetUniformLocation(id, "uOutlineWidth");
+        softness = glGetUniformLocation(id, "uSoftness");
+        faceColor = glGetUniformLocation(id, "uFaceColor");
+        vao = detail::GlVertexArray::Create();
+        vbo = detail::GlBuffer::Create();
+        glBindVertexArray(vao.Get());
+        glBindBuffer(GL_ARRAY_BUFFER, vbo.Get());
         const GLsizei stride = sizeof(UiVertex);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -130,54 +119,32 @@ struct UiRenderPass::State {
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(offsetof(UiVertex, color)));
         glBindVertexArray(0);
-        const std::uint8_t px[4] = {255, 255, 255, 255};
-        glGenTextures(1, &white);
-        glBindTexture(GL_TEXTURE_2D, white);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        white = detail::MakeWhiteTexture();
     }
 
     // Uploads into this pass's own cache, for drawing without a renderer.
     GLuint Own(const std::shared_ptr<Texture>& t) {
-        if (!t || t->IsRenderTexture()) return white;  // a render texture lives in a renderer's cache only
+        if (!t || t->IsRenderTexture())
+            return white.Get();  // a render texture lives in a renderer's cache only
         OwnTexture& o = own[t->GetId()];
-        if (o.name && o.version == t->GetVersion()) return o.name;
-        if (!o.name) glGenTextures(1, &o.name);
+        if (o.name && o.version == t->GetVersion()) return o.name.Get();
+        if (!o.name) o.name = detail::GlTexture::Create();
         o.owner = t;
         o.version = t->GetVersion();
-        glBindTexture(GL_TEXTURE_2D, o.name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        const bool mips = t->GetFilter() == TextureFilter::Trilinear;
-        glTexImage2D(GL_TEXTURE_2D, 0, t->IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8, t->GetWidth(),
-                     t->GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->GetPixels().data());
-        if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-        const GLint mag = t->GetFilter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mips ? GL_LINEAR_MIPMAP_LINEAR : mag);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
-        const GLint wrap = t->GetWrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        return o.name;
+        glBindTexture(GL_TEXTURE_2D, o.name.Get());
+        detail::UploadPixels(*t);
+        return o.name.Get();
     }
 };
 
 UiRenderPass::UiRenderPass() : state(std::make_unique<State>()) {}
 
-UiRenderPass::~UiRenderPass() {
-    State& s = *state;
-    if (!s.ready) return;
-    for (auto& [id, t] : s.own) glDeleteTextures(1, &t.name);
-    glDeleteTextures(1, &s.white);
-    glDeleteBuffers(1, &s.vbo);
-    glDeleteVertexArrays(1, &s.vao);
-    glDeleteProgram(s.program);
-}
+UiRenderPass::~UiRenderPass() = default;
 
 void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const TextureName& textureName) {
     State& s = *state;
     if (list.vertices.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo.Get());
     const auto bytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex));
     if (bytes > s.capacity) s.capacity = std::max<GLsizeiptr>(bytes, s.capacity * 2);
     glBufferData(GL_ARRAY_BUFFER, s.capacity, nullptr, GL_STREAM_DRAW);
@@ -196,7 +163,8 @@ void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const
             glDisable(GL_SCISSOR_TEST);
         }
         glActiveTexture(GL_TEXTURE0);
-        const GLuint name = !b.texture ? s.white : (textureName ? textureName(b.texture) : s.Own(b.texture));
+        const GLuint name =
+            !b.texture ? s.white.Get() : (textureName ? textureName(b.texture) : s.Own(b.texture));
         glBindTexture(GL_TEXTURE_2D, name);
         const bool sdf = b.material == UiMaterial::SdfText;
         glUniform1i(s.mode, sdf ? 1 : 0);
@@ -219,10 +187,11 @@ void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const Texture
     State& s = *state;
     s.Init();
     drawCalls = 0;
+    if (!s.program) return;
     glViewport(0, 0, width, height);
-    glUseProgram(s.program);
+    glUseProgram(s.program.Get());
     glUniform1i(s.tex, 0);
-    glBindVertexArray(s.vao);
+    glBindVertexArray(s.vao.Get());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -242,42 +211,27 @@ void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const Texture
 std::optional<Image> UiRenderPass::DrawToImage(const UiSystem& ui, int width, int height,
                                                const Color& background) {
     if (width <= 0 || height <= 0) return std::nullopt;
-    GLuint fbo = 0, color = 0, depth = 0;
-    glGenFramebuffers(1, &fbo);
-    glGenRenderbuffers(1, &color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    const detail::GlFramebuffer fbo = detail::GlFramebuffer::Create();
+    const detail::GlRenderbuffer color = detail::GlRenderbuffer::Create();
+    const detail::GlRenderbuffer depth = detail::GlRenderbuffer::Create();
+    glBindRenderbuffer(GL_RENDERBUFFER, color.Get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth.Get());
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Get());
     std::optional<Image> out;
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         glViewport(0, 0, width, height);
         glClearColor(background.r, background.g, background.b, background.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         Draw(ui, width, height);
-        Image img;
-        img.width = width;
-        img.height = height;
-        std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-        img.rgba.resize(rows.size());
-        const std::size_t stride = static_cast<std::size_t>(width) * 4;
-        for (int y = 0; y < height; ++y)
-            std::memcpy(img.rgba.data() + static_cast<std::size_t>(y) * stride,
-                        rows.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
-        out = std::move(img);
+        out = detail::ReadPixels(width, height);
     } else {
         Log::Format("UiRenderPass: a {}x{} offscreen target is incomplete", width, height);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDeleteRenderbuffers(1, &color);
-    glDeleteRenderbuffers(1, &depth);
-    glDeleteFramebuffers(1, &fbo);
     return out;
 }
 

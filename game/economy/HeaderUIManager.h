@@ -12,5 +12,5 @@ class HeaderUIManager : public Singleton<HeaderUIManager> {
 
     // Configs::Coin += amount (signed) at once, then onCoinChanged. The duration is the counter's
     // animation time and plays no part in the write.
-    void AddCoin(int amount, float duration = 0.5f);
+    static void AddCoin(int amount, float duration = 0.5f);
 };

@@ -2,6 +2,9 @@
 // Saved-progress properties that read the preference store on every get and write it on every set, so
 // there is no cache to fall out of step with the store. Declared as static members of Configs, UserInfo and
 // TutorialData: `Configs::LevelIndex = 3; int i = Configs::LevelIndex;`.
+//
+// Assigning one property to another stores the value under the left one's key; the compiler's own
+// assignment would instead rebind the left property to the right one's key for the rest of the run.
 #include <functional>
 #include <string>
 
@@ -14,6 +17,8 @@ class PrefInt {
     PrefInt(const char* key, std::function<int()> fallbackOf) : key(key), fallbackOf(std::move(fallbackOf)) {}
 
     operator int() const { return engine::Prefs::GetInt(key, fallbackOf ? fallbackOf() : fallback); }
+    PrefInt(const PrefInt&) = default;
+    PrefInt& operator=(const PrefInt& other) { return *this = static_cast<int>(other); }
     PrefInt& operator=(int value) {
         engine::Prefs::SetInt(key, value);
         return *this;
@@ -35,6 +40,8 @@ class PrefString {
     constexpr PrefString(const char* key, const char* fallback) : key(key), fallback(fallback) {}
     operator std::string() const { return engine::Prefs::GetString(key, fallback); }
     std::string Get() const { return *this; }
+    constexpr PrefString(const PrefString&) = default;
+    PrefString& operator=(const PrefString& other) { return *this = other.Get(); }
     PrefString& operator=(const std::string& value) {
         engine::Prefs::SetString(key, value);
         return *this;
@@ -51,6 +58,8 @@ class PrefFlag {
   public:
     constexpr explicit PrefFlag(const char* key) : key(key) {}
     operator bool() const { return engine::Prefs::GetInt(key, 0) == 1; }
+    constexpr PrefFlag(const PrefFlag&) = default;
+    PrefFlag& operator=(const PrefFlag& other) { return *this = static_cast<bool>(other); }
     PrefFlag& operator=(bool value) {
         engine::Prefs::SetInt(key, value ? 1 : 0);
         return *this;
@@ -66,6 +75,8 @@ class PrefPresence {
   public:
     constexpr explicit PrefPresence(const char* key) : key(key) {}
     operator bool() const { return engine::Prefs::HasKey(key); }
+    constexpr PrefPresence(const PrefPresence&) = default;
+    PrefPresence& operator=(const PrefPresence& other) { return *this = static_cast<bool>(other); }
     PrefPresence& operator=(bool value) {
         if (value)
             engine::Prefs::SetInt(key, 1);

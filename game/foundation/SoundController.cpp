@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
@@ -23,6 +24,22 @@ std::string SoundController::EffectAddress(SfxClip clip, SoundExtension extensio
 }
 
 // --- lifecycle -------------------------------------------------------------------------------------------
+
+SoundController& SoundController::Create() {
+    engine::GameObject& root = engine::GameObject::Create("SoundController");
+    auto source = [&root](const char* name) {
+        return engine::Ref<AudioSource>(
+            engine::GameObject::Create(name, &root.GetTransform()).AddComponent<AudioSource>());
+    };
+    engine::Ref<AudioSource> bgm = source("BGM"), sfx = source("SFX"), loop = source("SFXLoop"),
+                             extra = source("BGMExtra");
+    auto& controller = root.AddComponent<SoundController>();
+    controller.bgmAudioSource = bgm;
+    controller.sFXAudioSource = sfx;
+    controller.sFXLoopAudioSource = loop;
+    controller.bgmExtra = extra;
+    return controller;
+}
 
 void SoundController::Awake() {
     if (instance && instance.Get() != this) {

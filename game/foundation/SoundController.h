@@ -22,6 +22,10 @@ class SoundController : public engine::Component {
   public:
     static inline engine::Ref<SoundController> instance;
 
+    // Builds the service's object ("SoundController" with its four sources) as a root of the active scene;
+    // it is kept across scene loads from its Awake on. Callers make one only when `instance` is empty.
+    static SoundController& Create();
+
     // Assigned by the object's builder.
     engine::Ref<engine::AudioSource> bgmAudioSource;
     engine::Ref<engine::AudioSource> sFXAudioSource;

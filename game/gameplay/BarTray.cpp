@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/math/Color.h"
+#include "game/foundation/HudSprites.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/UnderBoxController.h"
-#include "game/level_screens/HudSprites.h"
 
 namespace {
 constexpr float kMargin = 0.17f;  // tray beyond the outer slots' centres, on top of half a slot

@@ -15,15 +15,16 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
-#include "game/level_screens/GameBackgroundController.h"
-#include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
 
 namespace {
 
@@ -94,21 +95,25 @@ engine::Task<void> GameManager::StartRoutine() {
     costOutOfSpace = 100;
     CheckX2Crown();
 
+    // Into a local: the session may be gone when the load completes (the scene replaced meanwhile).
+    std::shared_ptr<LevelEditor> loaded;
     try {
-        levelEditorTemp =
+        loaded =
             co_await AddressablesManager::Load<LevelEditor>(LevelsManager::LevelAddress(Configs::LevelIndex));
     } catch (const std::exception&) {
         // The loader logged it.
         if (self) LevelLoadFailed("the level record");
         co_return;
     }
-    if (!self) co_return;
+    if (!self) {
+        AddressablesManager::ReleaseAsset(loaded);
+        co_return;
+    }
+    levelEditorTemp = loaded;
     currentLevel = *levelEditorTemp;
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
-    eventData_Match = {};
-    eventData_Match.GamePlayId = Configs::CurrentGamePlayId;
-    eventData_Match.Level = Configs::LevelIndex + 1;
+    eventData_Match = EventData_Match();
     if (Configs::isUseBomb && Configs::isUseMegaClock)
         eventData_Match.BoosterSelected = "Airplane,MegaClock";
     else if (Configs::isUseBomb)
@@ -133,7 +138,7 @@ engine::Task<void> GameManager::InitLevel() {
         }
         if (!self) co_return;
     }
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->InitUI(currentLevel);
+    LevelHudLink::onLevelStart.Invoke(currentLevel);
 
     Configs::IsNextLevel = false;
     GameFlags::isEndGame = false;
@@ -224,8 +229,11 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
-    if (UIGameManager* ui = UIGameManager::instance.Get())
-        if (ui->popupBannerAds && Configs::isRemoveAdsFull) ui->popupBannerAds->SetActive(false);
+    LevelHudLink::onPlayStarted.Invoke();
+    // The level-start boosters come later; the music they start when done starts here meanwhile.
+    if (SoundController* sound = SoundController::instance.Get())
+        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+            sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
     canShowHint = true;
     co_return;
 }
@@ -323,9 +331,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
     GameFlags::isEndGame = true;
     GameFlags::isWin = true;
 
-    UIGameManager* ui = UIGameManager::instance.Get();
-    if (ui && ui->crownCollected > 0) Configs::CurrentCrownCollected = ui->crownCollected;
-    if (ui && ui->timePack && ui->timePack->isShowingWarning) ui->timePack->CancelWarning();
+    LevelHudLink::onGoalsCollected.Invoke();
 
     bool quest = CheckHasQuestItem();
     // Not cancellable by play; only the end of the scene stops it.
@@ -336,7 +342,7 @@ engine::Task<void> GameManager::CheckCorrectly(MatchObject& _matchObject) {
             co_await labels->ShowQuestItem();
         co_return;
     }
-    if (UIGameManager* end = UIGameManager::instance.Get()) end->ShowEndGame(EndGameType::Win);
+    LevelHudLink::onEndGame.Invoke(EndGameType::Win);
 }
 
 bool GameManager::CheckObjectNeedInTarget(const MatchObject& _matchObject) const {
@@ -362,8 +368,7 @@ float GameManager::CalculatePercentage(float x, float y) {
 }
 
 int GameManager::TimeToStar() const {
-    const UIGameManager* ui = UIGameManager::instance.Get();
-    float r = static_cast<float>(ui ? ui->currentSecond : 0);
+    float r = static_cast<float>(LevelHudLink::SecondsLeft());
     float countdown = static_cast<float>(currentLevel.countdownTime);
     float two = CalculatePercentage(static_cast<float>(currentLevel.secTwoStar), countdown);
     float three = CalculatePercentage(static_cast<float>(currentLevel.secThreeStar), countdown);

@@ -14,25 +14,11 @@
 #include "engine/scene/Transform.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
+#include "game/foundation/LevelEditor.h"
 #include "game/gameplay/GameFlags.h"
-#include "game/gameplay/LevelEditor.h"
+#include "game/services/EventData_Match.h"
 
 class MatchObject;
-
-// The match analytics record of one play; filled here and by the boosters, special items and end panels.
-struct EventData_Match {
-    std::string GamePlayId;
-    int Level = 0;
-    int NumLives = 0;
-    std::string Story;
-    std::string BoosterSelected;
-    std::string BoosterUse;
-    int CrownSelected = 0;
-    int StarReceived = 0;
-    std::string ItemReceived;
-    int ExtraTime = 0;  // seconds added by clocks and continues
-    std::string Time;
-};
 
 class GameManager final : public engine::Component {
   public:
@@ -60,6 +46,7 @@ class GameManager final : public engine::Component {
     int costTimeUp = 200;
     int costOutOfSpace = 100;
     bool isX2CrownClaimed = false;
+    // The analytics record of this play; the boosters, special items and end panels fill it too.
     EventData_Match eventData_Match;
 
     // --- the spawn box, world units; the scene may override them

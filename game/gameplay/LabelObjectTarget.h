@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/gameplay/LevelEditor.h"
+#include "game/foundation/LevelEditor.h"
 
 class LabelObjectTarget final : public engine::Component {
   public:

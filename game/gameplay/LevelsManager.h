@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/task/Task.h"
+#include "game/foundation/LevelEditor.h"
 #include "game/foundation/Singleton.h"
-#include "game/gameplay/LevelEditor.h"
 
 class LevelsManager final : public Singleton<LevelsManager> {
   public:

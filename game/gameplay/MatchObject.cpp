@@ -19,9 +19,9 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/PhysicManager.h"
-#include "game/level_screens/UIGameManager.h"
-#include "game/level_screens/UIPositionManager.h"
+#include "game/gameplay/UIPositionManager.h"
 
 using namespace engine;
 
@@ -316,11 +316,10 @@ Task<void> MatchObject::FlyCrownAsync() {
     if (!self) co_return;
     co_await Delay(200, token);
     Tweens::Scale(tf, 0.5f, 0.25f).SetEase(Ease::Linear);
-    UIGameManager* ui = UIGameManager::instance.Get();
-    const Vector3 c = ui ? ui->GetCrownUIPos() : tf.GetPosition();
+    const Vector3 c = LevelHudLink::crownTarget ? LevelHudLink::crownTarget() : tf.GetPosition();
     co_await Tweens::Move(tf, {c.x, 0, c.z}, 0.25f).SetEase(Ease::Linear).AwaitCompletion();
     if (!self) co_return;
-    if (UIGameManager* hud = UIGameManager::instance.Get()) hud->UpdateCrown();
+    LevelHudLink::onCrownCollected.Invoke();
     VibrationController::Haptic();
     GetGameObject().SetActive(false);
 }

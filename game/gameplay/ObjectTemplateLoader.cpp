@@ -62,13 +62,33 @@ const std::shared_ptr<engine::Material>& SharedMaterial() {
     throw AssetException(fmt::format("object template '{}': {}", bytes.address, why));
 }
 
-Vector3 ReadVector(const AssetBytes& bytes, const nlohmann::json& part, const char* key, Vector3 fallback) {
+// Bounds on a template's numbers, far beyond any shipped template (parts within 2 units, sizes under 1):
+// what lies outside is a broken file, and a float overflow there would poison the mesh and its hull.
+constexpr double MaxLength = 1000;   // template units, for positions, scales and collider points
+constexpr double MaxDegrees = 3600;  // ten turns
+constexpr double MaxSize = 100;      // world units
+constexpr double MaxMass = 1000;     // kilograms
+
+// A JSON number within [-limit, limit], read as double first so a value beyond float range cannot overflow.
+float ReadNumber(const AssetBytes& bytes, const nlohmann::json& value, const std::string& what,
+                 double limit) {
+    if (!value.is_number()) Fail(bytes, fmt::format("{} must be a number", what));
+    const double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > limit)
+        Fail(bytes, fmt::format("{} is {}, outside -{} to {}", what, value.dump(), limit, limit));
+    return static_cast<float>(d);
+}
+
+Vector3 ReadVector(const AssetBytes& bytes, const nlohmann::json& part, const char* key, Vector3 fallback,
+                   double limit) {
     auto it = part.find(key);
     if (it == part.end()) return fallback;
     if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
         !(*it)[2].is_number())
         Fail(bytes, fmt::format("\"{}\" must be an array of three numbers", key));
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    const std::string what = fmt::format("a \"{}\" value", key);
+    return {ReadNumber(bytes, (*it)[0], what, limit), ReadNumber(bytes, (*it)[1], what, limit),
+            ReadNumber(bytes, (*it)[2], what, limit)};
 }
 
 Composed Compose(const AssetBytes& bytes) {
@@ -93,9 +113,9 @@ Composed Compose(const AssetBytes& bytes) {
             if (!parsed) Fail(bytes, fmt::format("colour {} is not \"#RRGGBB\"", c->dump()));
             color = *parsed;
         }
-        Vector3 position = ReadVector(bytes, part, "position", Vector3::Zero());
-        Vector3 rotation = ReadVector(bytes, part, "rotation", Vector3::Zero());
-        Vector3 scale = ReadVector(bytes, part, "scale", Vector3::One());
+        Vector3 position = ReadVector(bytes, part, "position", Vector3::Zero(), MaxLength);
+        Vector3 rotation = ReadVector(bytes, part, "rotation", Vector3::Zero(), MaxDegrees);
+        Vector3 scale = ReadVector(bytes, part, "scale", Vector3::One(), MaxLength);
         builder.Add(*engine::Primitives::Shared(*shape),
                     engine::Matrix4x4::TRS(position, engine::Quaternion::Euler(rotation), scale), color);
     }
@@ -108,8 +128,8 @@ Composed Compose(const AssetBytes& bytes) {
     if (largest <= 0) Fail(bytes, "the parts have no extent");
     float factor = 1;
     if (auto s = doc.find("size"); s != doc.end()) {
-        if (!s->is_number() || s->get<float>() <= 0) Fail(bytes, "\"size\" must be a positive number");
-        factor = s->get<float>() / largest;
+        if (!s->is_number() || s->get<double>() <= 0) Fail(bytes, "\"size\" must be a positive number");
+        factor = ReadNumber(bytes, *s, "\"size\"", MaxSize) / largest;
     }
     auto place = [&](const Vector3& p) { return (p - bounds.center) * factor; };
 
@@ -123,7 +143,10 @@ Composed Compose(const AssetBytes& bytes) {
     } else if (collider->is_object() && collider->contains("points") && (*collider)["points"].is_array()) {
         for (const nlohmann::json& p : (*collider)["points"]) {
             if (!p.is_array() || p.size() != 3) Fail(bytes, "a collider point is not [x, y, z]");
-            hullSource.push_back(place({p[0].get<float>(), p[1].get<float>(), p[2].get<float>()}));
+            const char* what = "a collider point's coordinate";
+            hullSource.push_back(
+                place({ReadNumber(bytes, p[0], what, MaxLength), ReadNumber(bytes, p[1], what, MaxLength),
+                       ReadNumber(bytes, p[2], what, MaxLength)}));
         }
     } else {
         Fail(bytes, "\"collider\" must be \"hull\" or {\"points\": [...]}");
@@ -133,8 +156,10 @@ Composed Compose(const AssetBytes& bytes) {
     out.hull = engine::ConvexHull::Reduced(hullSource, ObjectTemplateLoader::MaxHullPoints,
                                            ObjectTemplateLoader::HullTolerance);
     if (out.hull.size() < 4) Fail(bytes, "the collider needs at least four distinct points");
-    out.mass = doc.value("mass", 1.0f);
-    if (!(out.mass > 0)) Fail(bytes, "\"mass\" must be positive");
+    if (auto m = doc.find("mass"); m != doc.end()) {
+        out.mass = ReadNumber(bytes, *m, "\"mass\"", MaxMass);
+        if (!(out.mass > 0)) Fail(bytes, "\"mass\" must be positive");
+    }
     out.mesh = std::make_shared<engine::Mesh>(bytes.name);
     out.mesh->SetData(std::move(positions), authored->GetNormals(), authored->GetUvs(), authored->GetColors(),
                       authored->GetIndices());

@@ -7,8 +7,8 @@
 #include "game/foundation/SoundController.h"
 #include "game/foundation/VibrationController.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/MatchObject.h"
-#include "game/level_screens/UIGameManager.h"
 
 namespace {
 engine::Tween FadeImage(engine::UiImage& image, float alpha, float duration) {
@@ -101,5 +101,5 @@ engine::Task<void> TargetLabelController::ReceiveItemAsync() {
             co_await engine::Tweens::Scale(quest->img->GetTransform(), 0.5f, 0.2f).AwaitCompletion();
     }
     if (!self) co_return;
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->ShowEndGame(EndGameType::Win);
+    LevelHudLink::onEndGame.Invoke(EndGameType::Win);
 }

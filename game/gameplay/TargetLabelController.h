@@ -9,8 +9,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/task/Task.h"
 #include "engine/ui/UiImage.h"
+#include "game/foundation/LevelEditor.h"
 #include "game/gameplay/LabelObjectTarget.h"
-#include "game/gameplay/LevelEditor.h"
 
 class MatchObject;
 

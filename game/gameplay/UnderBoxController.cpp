@@ -19,10 +19,10 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
-#include "game/level_screens/UIGameManager.h"
 
 using namespace engine;
 
@@ -287,7 +287,7 @@ Task<void> UnderBoxController::AddMatchObjectAsync(Ref<MatchObject> objRef) {
     if (!self || Count() < MaxSlot || GameFlags::isWin) co_return;
     if (PlaneBox* last = SlotAt(MaxSlot - 1)) last->HideNhapNhay();
     GameFlags::isPauseGame = true;
-    if (UIGameManager* ui = UIGameManager::instance.Get()) ui->ShowEndGame(EndGameType::OutSpace);
+    LevelHudLink::onEndGame.Invoke(EndGameType::OutSpace);
 }
 
 // ---------------------------------------------------------------------------------------------------------

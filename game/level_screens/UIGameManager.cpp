@@ -14,6 +14,7 @@
 #include "game/foundation/TGlobal.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
+#include "game/gameplay/LevelHudLink.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -28,14 +29,49 @@ void UIGameManager::OnDestroy() {
 }
 
 void UIGameManager::OnEnable() {
+    if (instance.Get() == this) ConnectLevel();
     // The level label is a localised text: it follows a language that arrives or changes during the level.
     if (engine::Localization* l10n = engine::Localization::Current())
         localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
 }
 
 void UIGameManager::OnDisable() {
+    DisconnectLevel();
     if (engine::Localization* l10n = engine::Localization::Current())
         l10n->selectedLocaleChanged.Remove(localeChanged);
+}
+
+void UIGameManager::ConnectLevel() {
+    levelConnected = true;
+    levelStarted = LevelHudLink::onLevelStart.Add([this](const LevelEditor& level) { InitUI(level); });
+    playStarted = LevelHudLink::onPlayStarted.Add([this] { OnPlayStarted(); });
+    goalsCollected = LevelHudLink::onGoalsCollected.Add([this] { OnGoalsCollected(); });
+    crownCollectedHandle = LevelHudLink::onCrownCollected.Add([this] { UpdateCrown(); });
+    endGame = LevelHudLink::onEndGame.Add([this](EndGameType type) { ShowEndGame(type); });
+    LevelHudLink::secondsLeft = [this] { return currentSecond; };
+    LevelHudLink::crownTarget = [this] { return GetCrownUIPos(); };
+}
+
+void UIGameManager::DisconnectLevel() {
+    if (!levelConnected) return;
+    levelConnected = false;
+    LevelHudLink::onLevelStart.Remove(levelStarted);
+    LevelHudLink::onPlayStarted.Remove(playStarted);
+    LevelHudLink::onGoalsCollected.Remove(goalsCollected);
+    LevelHudLink::onCrownCollected.Remove(crownCollectedHandle);
+    LevelHudLink::onEndGame.Remove(endGame);
+    LevelHudLink::secondsLeft = nullptr;
+    LevelHudLink::crownTarget = nullptr;
+}
+
+void UIGameManager::OnPlayStarted() {
+    if (popupBannerAds && Configs::isRemoveAdsFull) popupBannerAds->SetActive(false);
+}
+
+void UIGameManager::OnGoalsCollected() {
+    // The crowns of this level and a quiet timer before the win ending arrives.
+    if (crownCollected > 0) Configs::CurrentCrownCollected = crownCollected;
+    if (timePack && timePack->isShowingWarning) timePack->CancelWarning();
 }
 
 void UIGameManager::ShowLevelText() {

@@ -1,7 +1,8 @@
 #pragma once
 // The HUD of the level scene: the level label, the countdown with its timer widget and bar, the crown
 // counter, and the one entry of every level ending (ShowEndGame). One per level scene, reached through
-// `instance`; a second copy removes its own object when it is created.
+// `instance`; a second copy removes its own object when it is created. Play reaches it only through
+// LevelHudLink, which the live HUD connects while enabled.
 //
 // Until the end panels exist, an ending is logged ("UIGameManager: level ended: <type>") and the next tap
 // anywhere restarts the level.
@@ -19,9 +20,9 @@
 #include "engine/task/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/gameplay/LevelEditor.h"
+#include "game/foundation/EndGameType.h"
+#include "game/foundation/LevelEditor.h"
 #include "game/level_screens/CountTimePack.h"
-#include "game/level_screens/EndGameType.h"
 #include "game/level_screens/FillBar.h"
 #include "game/level_screens/GameCrownUI.h"
 
@@ -86,4 +87,12 @@ class UIGameManager final : public engine::Component {
     bool pressedAfterEnd = false;
     bool levelShown = false;  // InitUI ran: the label names the level
     engine::EventHandle localeChanged;
+
+    // --- LevelHudLink, connected while this is the live HUD
+    void ConnectLevel();
+    void DisconnectLevel();
+    void OnGoalsCollected();
+    void OnPlayStarted();
+    bool levelConnected = false;
+    engine::EventHandle levelStarted, playStarted, goalsCollected, crownCollectedHandle, endGame;
 };

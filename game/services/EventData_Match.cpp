@@ -1,11 +1,9 @@
 #include "game/services/EventData_Match.h"
 
-#include "game/economy/LifeManager.h"
-#include "game/foundation/Configs.h"
-#include "game/story/StoriesManager.h"
+#include "game/services/detail/CurrentPlay.h"
 
 EventData_Match::EventData_Match()
     : GamePlayId(Configs::CurrentGamePlayId),
-      Level(Configs::LevelIndex + 1),
-      NumLives(LifeManager::Instance ? LifeManager::Instance->currentEnergy : 0),
-      Story(StoriesManager::CurrentChapterName()) {}
+      Level(services_detail::CurrentLevel()),
+      NumLives(services_detail::CurrentLives()),
+      Story(services_detail::CurrentStory()) {}

@@ -1,39 +1,78 @@
 #pragma once
-// Advert and analytics placements; sent by the name of their value. The values the level flows use.
+// Where an advert or a coin movement happened. A value's name is both the "placement" of analytics events
+// and the placement name handed to the advert service.
 #include <array>
 
 #include "game/foundation/EnumNames.h"
 
 enum class TrackingPlacement {
     unknown = 0,
+    daily_gift = 1,
+    ads_remove = 2,
+    star_chest = 3,
+    level_chest = 4,
+    home_shop = 5,
+    crown_challenge = 6,
+    story_finish = 7,
     not_enough_coin_buy_booster_normal = 8,
     not_enough_coin_extra_space_normal = 9,
     not_enough_coin_extra_time_normal = 10,
+    more_life = 11,
     normal_buy_booster = 12,
     normal_clear_space = 13,
     normal_extra_time = 14,
+    story_click = 15,
+    home_click = 16,
+    shop_click = 17,
+    setting_close = 18,
+    star_chest_close = 19,
+    level_chest_close = 20,
+    daily_gift_close = 21,
     quit_game = 22,
     out_of_space_close = 23,
     time_out_close = 24,
     level_failed_close = 25,
     continue_game = 26,
     try_again_level = 27,
+    starter_pack = 28,
+    season_bundle = 29,
+    free_coin = 30,
     free_gift = 31,
+    start_level_race = 32,
 };
 
-constexpr std::array<EnumMember<TrackingPlacement>, 14> EnumMembers(TrackingPlacement) {
+constexpr std::array<EnumMember<TrackingPlacement>, 33> EnumMembers(TrackingPlacement) {
     return {{{"unknown", TrackingPlacement::unknown},
+             {"daily_gift", TrackingPlacement::daily_gift},
+             {"ads_remove", TrackingPlacement::ads_remove},
+             {"star_chest", TrackingPlacement::star_chest},
+             {"level_chest", TrackingPlacement::level_chest},
+             {"home_shop", TrackingPlacement::home_shop},
+             {"crown_challenge", TrackingPlacement::crown_challenge},
+             {"story_finish", TrackingPlacement::story_finish},
              {"not_enough_coin_buy_booster_normal", TrackingPlacement::not_enough_coin_buy_booster_normal},
              {"not_enough_coin_extra_space_normal", TrackingPlacement::not_enough_coin_extra_space_normal},
              {"not_enough_coin_extra_time_normal", TrackingPlacement::not_enough_coin_extra_time_normal},
+             {"more_life", TrackingPlacement::more_life},
              {"normal_buy_booster", TrackingPlacement::normal_buy_booster},
              {"normal_clear_space", TrackingPlacement::normal_clear_space},
              {"normal_extra_time", TrackingPlacement::normal_extra_time},
+             {"story_click", TrackingPlacement::story_click},
+             {"home_click", TrackingPlacement::home_click},
+             {"shop_click", TrackingPlacement::shop_click},
+             {"setting_close", TrackingPlacement::setting_close},
+             {"star_chest_close", TrackingPlacement::star_chest_close},
+             {"level_chest_close", TrackingPlacement::level_chest_close},
+             {"daily_gift_close", TrackingPlacement::daily_gift_close},
              {"quit_game", TrackingPlacement::quit_game},
              {"out_of_space_close", TrackingPlacement::out_of_space_close},
              {"time_out_close", TrackingPlacement::time_out_close},
              {"level_failed_close", TrackingPlacement::level_failed_close},
              {"continue_game", TrackingPlacement::continue_game},
              {"try_again_level", TrackingPlacement::try_again_level},
-             {"free_gift", TrackingPlacement::free_gift}}};
+             {"starter_pack", TrackingPlacement::starter_pack},
+             {"season_bundle", TrackingPlacement::season_bundle},
+             {"free_coin", TrackingPlacement::free_coin},
+             {"free_gift", TrackingPlacement::free_gift},
+             {"start_level_race", TrackingPlacement::start_level_race}}};
 }

@@ -14,6 +14,9 @@ namespace platform {
 enum class AttributionEnvironment { Sandbox, Production };
 enum class AttributionLogLevel { Suppress, Error, Info, Verbose };
 
+// The revenue source the service defines for adverts shown through the game runtime's own integration.
+inline constexpr const char* adRevenueSourceEngine = "engine_ad_integration";
+
 struct AdRevenueRecord {
     std::string source;
     double revenue = 0.0;

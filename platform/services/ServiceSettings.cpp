@@ -11,6 +11,30 @@ namespace {
 
 using nlohmann::json;
 
+// Accepted ranges. Delays stop at an hour: longer than any wait worth simulating (NeverAnswers and
+// neverCloses exist for "never"), and far below where a seconds value overflows the clock's duration.
+constexpr double kMaxDelaySeconds = 3600.0;
+// Below a tenth of a second no fetch, not even of a local file on a loaded machine, can finish.
+constexpr double kMinTimeoutSeconds = 0.1;
+constexpr double kMaxRevenue = 100.0;  // US dollars per impression
+constexpr double kMaxCappingPeriodSeconds = 7 * 86400.0;
+constexpr int kMaxCappingShows = 1'000'000;
+constexpr int kMaxScreenPixels = 16384;
+constexpr double kMaxDpi = 2000.0;
+constexpr double kMaxBannerHeight = 500.0;  // density-independent pixels; adaptive banners stay far below
+constexpr int kMaxGraphicsMemoryMb = 1 << 20;
+constexpr int kMaxSdkLevel = 1000;
+constexpr int kMaxLogEventsKept = 100'000;
+
+// The value inside [lo, hi]; one log line naming the key when it had to move.
+template <typename T>
+T Clamped(std::string_view key, double value, T lo, T hi) {
+    if (value >= static_cast<double>(lo) && value <= static_cast<double>(hi)) return static_cast<T>(value);
+    const T bound = value < static_cast<double>(lo) ? lo : hi;
+    engine::Log::Format("services.json: {} is out of range ({} to {}); using {}", key, lo, hi, bound);
+    return bound;
+}
+
 // Reads one section. Messages name the key, never the value: several values here are secrets.
 class SectionReader {
   public:
@@ -26,15 +50,23 @@ class SectionReader {
     void Read(const char* key, bool& out) const {
         if (const json* v = Find(key)) v->is_boolean() ? void(out = v->get<bool>()) : Wrong(key);
     }
-    void Read(const char* key, int& out) const {
-        if (const json* v = Find(key)) v->is_number_integer() ? void(out = v->get<int>()) : Wrong(key);
-    }
     void Read(const char* key, std::uint32_t& out) const {
         if (const json* v = Find(key))
             v->is_number_unsigned() ? void(out = v->get<std::uint32_t>()) : Wrong(key);
     }
-    void Read(const char* key, double& out) const {
-        if (const json* v = Find(key)) v->is_number() ? void(out = v->get<double>()) : Wrong(key);
+    // A number that must lie in [lo, hi]; outside it, the nearer end.
+    void Read(const char* key, double& out, double lo, double hi) const {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_number()) return Wrong(key);
+        out = Clamped(Name(key), v->get<double>(), lo, hi);
+    }
+    void Read(const char* key, int& out, int lo, int hi) const {
+        const json* v = Find(key);
+        if (!v) return;
+        if (!v->is_number_integer()) return Wrong(key);
+        // Through double, so a value beyond int's range is clamped instead of cut to its low bits.
+        out = Clamped(Name(key), v->get<double>(), lo, hi);
     }
     void Read(const char* key, std::string& out) const {
         if (const json* v = Find(key)) v->is_string() ? void(out = v->get<std::string>()) : Wrong(key);
@@ -73,8 +105,11 @@ class SectionReader {
         return it == section->end() ? nullptr : &*it;
     }
     void Wrong(std::string_view key) const {
-        engine::Log::Format("services.json: {}{}{} has the wrong kind of value; using the built-in value",
-                            name, key.empty() ? "" : ".", key);
+        engine::Log::Format("services.json: {} has the wrong kind of value; using the built-in value",
+                            Name(key));
+    }
+    std::string Name(std::string_view key) const {
+        return key.empty() ? name : fmt::format("{}.{}", name, key);
     }
 
   private:
@@ -84,19 +119,19 @@ class SectionReader {
 };
 
 void ReadAdUnit(const SectionReader& r, AdUnitSettings& out) {
-    r.Read("loadDelaySeconds", out.loadDelaySeconds);
-    r.Read("fillRate", out.fillRate);
+    r.Read("loadDelaySeconds", out.loadDelaySeconds, 0.0, kMaxDelaySeconds);
+    r.Read("fillRate", out.fillRate, 0.0, 1.0);
     r.Read("showFails", out.showFails);
     r.Read("neverCloses", out.neverCloses);
-    r.Read("countdownSeconds", out.countdownSeconds);
-    r.Read("revenue", out.revenue);
+    r.Read("countdownSeconds", out.countdownSeconds, 0.0, kMaxDelaySeconds);
+    r.Read("revenue", out.revenue, 0.0, kMaxRevenue);
     r.Read("network", out.network);
     r.Read("instanceName", out.instanceName);
 }
 
 void ReadAds(const json& root, AdSettings& out) {
     SectionReader r(root, "ads");
-    r.Read("initDelaySeconds", out.initDelaySeconds);
+    r.Read("initDelaySeconds", out.initDelaySeconds, 0.0, kMaxDelaySeconds);
     r.Read("initFails", out.initFails);
     ReadAdUnit(r.Child("interstitial"), out.interstitial);
     ReadAdUnit(r.Child("rewarded"), out.rewarded);
@@ -115,13 +150,13 @@ void ReadAds(const json& root, AdSettings& out) {
         }
         if (!reports.empty()) out.rewardedReportOrder = std::move(reports);
     }
-    r.Read("impressionDelaySeconds", out.impressionDelaySeconds);
+    r.Read("impressionDelaySeconds", out.impressionDelaySeconds, 0.0, kMaxDelaySeconds);
     SectionReader banner = r.Child("banner");
-    banner.Read("height", out.bannerHeight);
-    banner.Read("loadDelaySeconds", out.bannerLoadDelaySeconds);
+    banner.Read("height", out.bannerHeight, 0.0, kMaxBannerHeight);
+    banner.Read("loadDelaySeconds", out.bannerLoadDelaySeconds, 0.0, kMaxDelaySeconds);
     banner.Read("loadFails", out.bannerLoadFails);
-    banner.Read("refreshSeconds", out.bannerRefreshSeconds);
-    banner.Read("revenue", out.bannerRevenue);
+    banner.Read("refreshSeconds", out.bannerRefreshSeconds, 0.0, kMaxDelaySeconds);
+    banner.Read("revenue", out.bannerRevenue, 0.0, kMaxRevenue);
     if (const json* capping = r.Find("capping")) {
         if (!capping->is_object()) {
             r.Wrong("capping");
@@ -133,7 +168,12 @@ void ReadAds(const json& root, AdSettings& out) {
                     r.Wrong("capping." + it.key());
                     continue;
                 }
-                out.capping[it.key()] = AdCapping{c.value("maxShows", 1), c.value("periodSeconds", 60.0)};
+                const std::string name = "ads.capping." + it.key();
+                out.capping[it.key()] = AdCapping{
+                    Clamped(name + ".maxShows", c.value("maxShows", json(1)).get<double>(), 0,
+                            kMaxCappingShows),
+                    Clamped(name + ".periodSeconds", c.value("periodSeconds", json(60.0)).get<double>(), 0.0,
+                            kMaxCappingPeriodSeconds)};
             }
         }
     }
@@ -155,7 +195,7 @@ void ReadConsent(const json& root, ConsentSettings& out) {
         out.outcome = ConsentOutcome::NeverAnswers;
     else if (!outcome.empty())
         r.Wrong("outcome");
-    r.Read("answerDelaySeconds", out.answerDelaySeconds);
+    r.Read("answerDelaySeconds", out.answerDelaySeconds, 0.0, kMaxDelaySeconds);
     r.Read("updateErrorMessage", out.updateErrorMessage);
     r.Read("privacyOptionsRequired", out.privacyOptionsRequired);
     r.Read("headlessAccept", out.headlessAccept);
@@ -172,12 +212,13 @@ ServiceSettings FromJson(const json& root) {
     SectionReader rc(root, "remoteConfig");
     rc.Read("url", s.remoteConfig.url);
     rc.Read("dependenciesAvailable", s.remoteConfig.dependenciesAvailable);
-    rc.Read("latencySeconds", s.remoteConfig.latencySeconds);
+    rc.Read("latencySeconds", s.remoteConfig.latencySeconds, 0.0, kMaxDelaySeconds);
     rc.Read("fetchFails", s.remoteConfig.fetchFails);
     rc.Read("wrongTypeKeys", s.remoteConfig.wrongTypeKeys);
-    rc.Read("timeoutSeconds", s.remoteConfig.timeoutSeconds);
+    rc.Read("timeoutSeconds", s.remoteConfig.timeoutSeconds, kMinTimeoutSeconds, kMaxDelaySeconds);
     SectionReader(root, "social").Read("initFails", s.social.initFails);
-    SectionReader(root, "attribution").Read("attributionDelaySeconds", s.attribution.attributionDelaySeconds);
+    SectionReader(root, "attribution")
+        .Read("attributionDelaySeconds", s.attribution.attributionDelaySeconds, 0.0, kMaxDelaySeconds);
     SectionReader(root, "notifications")
         .Read("permissionGrantedWhenAsked", s.notifications.permissionGrantedWhenAsked);
     SectionReader store(root, "store");
@@ -187,21 +228,17 @@ ServiceSettings FromJson(const json& root) {
     store.Read("failingProducts", s.store.failingProducts);
     SectionReader(root, "haptics").Read("supported", s.haptics.supported);
     SectionReader device(root, "device");
-    device.Read("screenWidth", s.device.screenWidth);
-    device.Read("screenHeight", s.device.screenHeight);
-    device.Read("dpi", s.device.dpi);
-    device.Read("graphicsMemoryMb", s.device.graphicsMemoryMb);
-    device.Read("sdkLevel", s.device.sdkLevel);
+    device.Read("screenWidth", s.device.screenWidth, 1, kMaxScreenPixels);
+    device.Read("screenHeight", s.device.screenHeight, 1, kMaxScreenPixels);
+    device.Read("dpi", s.device.dpi, 1.0, kMaxDpi);
+    device.Read("graphicsMemoryMb", s.device.graphicsMemoryMb, 0, kMaxGraphicsMemoryMb);
+    device.Read("sdkLevel", s.device.sdkLevel, 1, kMaxSdkLevel);
     SectionReader safe = device.Child("safeArea");
-    safe.Read("x", s.device.safeArea.x);
-    safe.Read("y", s.device.safeArea.y);
-    safe.Read("width", s.device.safeArea.width);
-    safe.Read("height", s.device.safeArea.height);
-    SectionReader(root, "log").Read("eventsKept", s.logEventsKept);
-    if (s.logEventsKept < 1) {
-        engine::Log::Write("services.json: log.eventsKept below 1; keeping 1");
-        s.logEventsKept = 1;
-    }
+    safe.Read("x", s.device.safeArea.x, 0, kMaxScreenPixels);
+    safe.Read("y", s.device.safeArea.y, 0, kMaxScreenPixels);
+    safe.Read("width", s.device.safeArea.width, 0, kMaxScreenPixels);
+    safe.Read("height", s.device.safeArea.height, 0, kMaxScreenPixels);
+    SectionReader(root, "log").Read("eventsKept", s.logEventsKept, 1, kMaxLogEventsKept);
     return s;
 }
 

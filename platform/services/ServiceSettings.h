@@ -71,7 +71,7 @@ struct RemoteConfigSettings {
     double latencySeconds = 0.2;
     bool fetchFails = false;
     std::vector<std::string> wrongTypeKeys;  // fetched values replaced by a text no number or flag reads
-    double timeoutSeconds = 10.0;
+    double timeoutSeconds = 10.0;            // bounds the whole fetch, from connecting to the last byte
 };
 
 struct SocialSettings {

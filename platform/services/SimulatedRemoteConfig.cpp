@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "platform/services/RemoteValueText.h"
 #include "platform/services/detail/FileIo.h"
@@ -20,9 +22,37 @@ constexpr const char* assetsToken = "${ASSETS}";
 
 std::once_flag curlInit;
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
+// A configuration document is a few kilobytes; a megabyte leaves room and stops a body without end.
+constexpr std::size_t kMaxBodyBytes = 1024 * 1024;
+
+// What a transfer collects, and why it stopped early. curl's own timeout is not checked while a file://
+// source keeps delivering, so the deadline is also checked here, on every piece and progress report.
+struct Transfer {
+    std::string body;
+    std::chrono::steady_clock::time_point deadline;
+    bool tooLarge = false;
+    bool timedOut = false;
+
+    bool PastDeadline() {
+        timedOut = timedOut || std::chrono::steady_clock::now() > deadline;
+        return timedOut;
+    }
+};
+
+size_t AppendBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.body.size() + bytes > kMaxBodyBytes) {
+        transfer.tooLarge = true;
+        return 0;  // curl stops with a write error
+    }
+    if (transfer.PastDeadline()) return 0;
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+int CheckDeadline(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Transfer*>(user)->PastDeadline() ? 1 : 0;
 }
 
 // The document as text values, the form the service keeps every value in.
@@ -105,9 +135,12 @@ FetchStatus SimulatedRemoteConfig::RunFetch() {
         engine::Log::Write("Remote configuration: simulated fetch failure");
         return finish(FetchStatus::Failure);
     }
-    std::string body;
     CURL* curl = curl_easy_init();
     if (!curl) return finish(FetchStatus::Failure);
+    Transfer transfer;
+    transfer.deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(settings.timeoutSeconds));
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Data only: no other scheme, and HTTPS keeps its certificate checks (curl's defaults).
@@ -117,17 +150,31 @@ FetchStatus SimulatedRemoteConfig::RunFetch() {
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(settings.timeoutSeconds * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckDeadline);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode result = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (result == CURLE_FILESIZE_EXCEEDED || transfer.tooLarge) {
+        engine::Log::Format("Remote configuration: fetch failed: the document is larger than {} bytes",
+                            kMaxBodyBytes);
+        return finish(FetchStatus::Failure);
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT || transfer.timedOut) {
+        engine::Log::Format("Remote configuration: fetch failed: it took longer than {} s",
+                            settings.timeoutSeconds);
+        return finish(FetchStatus::Failure);
+    }
     if (result != CURLE_OK) {
         engine::Log::Format("Remote configuration: fetch failed: {}",
                             error[0] ? error : curl_easy_strerror(result));
         return finish(FetchStatus::Failure);
     }
-    auto values = ReadDocument(body);
+    auto values = ReadDocument(transfer.body);
     if (!values) {
         engine::Log::Write("Remote configuration: the fetched document is not a JSON object; fetch failed");
         return finish(FetchStatus::Failure);

@@ -19,25 +19,22 @@ std::optional<std::string> ReadText(const std::filesystem::path& path) {
 bool WriteTextAtomic(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::path temp = path;
     temp += ".tmp";
+    std::error_code error;
+    // A half-written or unrenamed temporary would sit in the player's folder for good.
+    auto fail = [&](std::string message) {
+        engine::Log::Write(message);
+        std::filesystem::remove(temp, error);
+        return false;
+    };
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            engine::Log::Format("Cannot write {}", temp.string());
-            return false;
-        }
+        if (!out) return fail(fmt::format("Cannot write {}", temp.string()));
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            engine::Log::Format("Cannot write {}", temp.string());
-            return false;
-        }
+        out.close();
+        if (!out) return fail(fmt::format("Cannot write {}", temp.string()));
     }
-    std::error_code error;
     std::filesystem::rename(temp, path, error);
-    if (error) {
-        engine::Log::Format("Cannot replace {}: {}", path.string(), error.message());
-        return false;
-    }
+    if (error) return fail(fmt::format("Cannot replace {}: {}", path.string(), error.message()));
     return true;
 }
 

@@ -45,6 +45,55 @@ TEST(FrameLoop, HookAddedDuringAFrameRunsFromTheNextFrame) {
     EXPECT_EQ(late, 1);
 }
 
+// Removal during a frame used to erase at once and shift the next hook under the running index.
+TEST(FrameLoop, HookRemovedDuringAFrameStopsAndTheOthersStillRun) {
+    struct Case {
+        const char* name;
+        int remover;  // index of the hook that removes
+        int removed;  // index of the hook it removes
+        std::vector<int> firstFrame;
+    };
+    const std::vector<Case> cases = {
+        {"itself", 1, 1, {0, 1, 2, 3}},
+        {"a later hook", 1, 2, {0, 1, 3}},
+        {"an earlier hook", 2, 0, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        FrameLoop loop(clock);
+        std::vector<int> ran;
+        std::vector<FrameLoop::HookId> ids(4);
+        for (int i = 0; i < 4; ++i) {
+            ids[i] = loop.AddHook(FramePhase::Update, "hook", [&, i] {
+                ran.push_back(i);
+                if (i == c.remover) loop.RemoveHook(ids[c.removed]);
+            });
+        }
+        loop.RunFrame();
+        EXPECT_EQ(ran, c.firstFrame);
+        ran.clear();
+        loop.RunFrame();
+        std::vector<int> rest = {0, 1, 2, 3};
+        std::erase(rest, c.removed);
+        EXPECT_EQ(ran, rest);
+    }
+}
+
+// A hook that adds many others grows the phase's storage while it runs; a small callable lives inside that
+// storage, so it must not move while it runs (the sanitizer build sees the stale read).
+TEST(FrameLoop, HookAddingHooksKeepsRunningWithItsCapturesIntact) {
+    ManualClock clock;
+    FrameLoop loop(clock);
+    int finished = 0;
+    loop.AddHook(FramePhase::Update, "adder", [&loop, &finished] {
+        for (int i = 0; i < 64; ++i) loop.AddHook(FramePhase::Update, "filler", [] {});
+        ++finished;
+    });
+    loop.RunFrame();
+    EXPECT_EQ(finished, 1);
+}
+
 TEST(Time, ScaledTimeStopsAtTimeScaleZeroUnscaledDoesNot) {
     ManualClock clock(0.1);
     FrameLoop loop(clock);

@@ -35,6 +35,19 @@ TEST_F(InputTest, PressHoldAndReleaseEachShowForOneFrame) {
     EXPECT_FALSE(Input::GetMouseButton(1));
 }
 
+TEST_F(InputTest, ALetterKeyReadsPressedForExactlyOneFrameInEitherCase) {
+    Input::QueueKeyDown('P');
+    Input::QueueKeyDown('?');
+    EXPECT_FALSE(Input::GetKeyDown('p'));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown('p'));
+    EXPECT_TRUE(Input::GetKeyDown('P'));
+    EXPECT_FALSE(Input::GetKeyDown('l'));
+    EXPECT_FALSE(Input::GetKeyDown('?'));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetKeyDown('p'));
+}
+
 TEST_F(InputTest, AReleaseInThePressFrameWaitsForTheNextFrame) {
     Input::QueueTap({100, 200});
     Input::BeginFrame();

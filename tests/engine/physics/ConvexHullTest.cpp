@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "PhysicsFixture.h"
 
@@ -70,6 +71,19 @@ TEST(ConvexHull, FlatOrTinyInputIsReturnedAsItsHullVertices) {
     EXPECT_EQ(hull.size(), 4u);
     EXPECT_TRUE(std::isinf(ConvexHull::Deviation(square, hull)));
     EXPECT_TRUE(ConvexHull::Vertices({}).empty());
+}
+
+TEST(ConvexHull, PointsThatAreNotFiniteGiveNoHull) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector3 bad : {Vector3{inf, 0, 0}, Vector3{0, -inf, 0}, Vector3{0, 0, nan}}) {
+        const std::vector<Vector3> good{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+        ASSERT_EQ(ConvexHull::Vertices(good).size(), 5u);
+        std::vector<Vector3> points = good;
+        points.push_back(bad);
+        EXPECT_TRUE(ConvexHull::Vertices(points).empty());
+        EXPECT_TRUE(ConvexHull::Reduced(points, 4, 0.01f).empty());
+        EXPECT_TRUE(std::isinf(ConvexHull::Deviation(good, points)));
+    }
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "FaultyVfs.h"
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -145,6 +145,70 @@ INSTANTIATE_TEST_SUITE_P(Faults, PreferenceStoreFault,
                                            FaultCase{PrefsDurability::PowerLoss, false, "PowerLossOnce"},
                                            FaultCase{PrefsDurability::PowerLoss, true, "PowerLossDiskFull"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Whatever write of a batch the file refuses, the batch leaves the file and memory as they were before it.
+TEST(PreferenceStoreBatch, ABatchIsKeptWholeOrNotAtAll) {
+    FaultyVfs::Register();
+    const PreferenceStoreOptions faulty{.vfsName = FaultyVfs::kName};
+    bool committedOnce = false;
+    for (int nth = 1; nth < 40 && !committedOnce; ++nth) {
+        SCOPED_TRACE(testing::Message() << "failing write-side call " << nth);
+        TempDir dir;
+        const std::filesystem::path file = dir / "prefs.db";
+        bool committed = false;
+        {
+            PreferenceStore store(file, faulty);
+            ASSERT_TRUE(store.SetInt("coins", 100));
+            LogCapture log;
+            Log::SetQuiet(true);
+            FaultyVfs::Arm(nth, false);
+            store.BeginBatch();
+            store.SetInt("coins", 350);
+            store.SetInt("day1", 1);
+            store.BeginBatch();  // a nested batch commits with the outer one
+            store.SetString("date", "1767225600");
+            EXPECT_TRUE(store.EndBatch() || !FaultyVfs::HasFired());
+            committed = store.EndBatch();
+            FaultyVfs::Disarm();
+            EXPECT_EQ(committed, !FaultyVfs::HasFired());
+            EXPECT_EQ(store.GetInt("coins"), committed ? 350 : 100);
+            EXPECT_EQ(store.HasKey("day1"), committed);
+        }
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("coins"), committed ? 350 : 100);
+        EXPECT_EQ(reopened.HasKey("day1"), committed);
+        EXPECT_EQ(reopened.HasKey("date"), committed);
+        committedOnce = committed;
+    }
+    EXPECT_TRUE(committedOnce);
+}
+
+TEST(PreferenceStoreBatch, ACancelledBatchLeavesNothingAndLaterWritesAreKept) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "prefs.db";
+    {
+        PreferenceStore store(file);
+        store.SetInt("coins", 100);
+        store.BeginBatch();
+        store.SetInt("coins", 350);
+        EXPECT_EQ(store.GetInt("coins"), 350);
+        store.CancelBatch();
+        EXPECT_FALSE(store.SetInt("day1", 1));
+        EXPECT_FALSE(store.EndBatch());
+        EXPECT_EQ(store.GetInt("coins"), 100);
+        EXPECT_TRUE(store.SetInt("after", 7));
+    }
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("coins"), 100);
+    EXPECT_FALSE(reopened.HasKey("day1"));
+    EXPECT_EQ(reopened.GetInt("after"), 7);
+}
 
 }  // namespace
 }  // namespace engine

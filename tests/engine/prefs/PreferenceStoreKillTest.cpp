@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -10,8 +10,8 @@
 #include <limits>
 #include <random>
 
-#include "TempDir.h"
 #include "engine/core/Log.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/render/detail/GlObjects.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/AllocationCounter.h"
@@ -221,6 +222,57 @@ TEST_F(GlRendererTest, DrawsTheTestSceneWhereTheCameraProjectsIt) {
     EXPECT_GT(At(*frame, {marker.x + 14, marker.y, 0}).Sum(), 300);
 }
 
+// The device tiers' settings, changed between frames: each holds from the next frame, the 3D picture is drawn
+// at its share of the window and stretched over it, and the UI still gets the whole window.
+TEST_F(GlRendererTest, DeviceTierTakesEffectOnTheNextFrame) {
+    struct Tier {
+        const char* name;
+        float scale;
+        int samples;
+        float shadowDistance;
+        int sceneWidth, sceneHeight;
+    } tiers[] = {{"low", 0.75f, 1, 0, 405, 720},
+                 {"high", 1, 4, 40, 540, 960},
+                 {"medium", 0.8f, 2, 25, 432, 768},
+                 {"low again", 0.75f, 1, 0, 405, 720}};
+    BuildScene();
+    int overlayWidth = 0, overlayHeight = 0;
+    renderer->SetOverlay(
+        [&](int w, int h, const GlRenderer::TextureName&) { overlayWidth = w, overlayHeight = h; });
+    auto project = [&](Vector3 p) { return camera->WorldToScreenPoint(p); };
+    const Vector3 dir = Quaternion::Euler(45, 60, 0) * Vector3::Forward();
+    const Vector3 shadowPoint = Vector3{1.2f, 1, 2} + dir * (1.0f / -dir.y);
+    for (const Tier& t : tiers) {
+        SCOPED_TRACE(t.name);
+        RenderSettings::renderScale = t.scale;
+        RenderSettings::msaaSamples = t.samples;
+        RenderSettings::shadowDistance = t.shadowDistance;
+        loop.RunFrame();
+        const RenderStats& stats = renderer->GetStats();
+        EXPECT_EQ(stats.sceneWidth, t.sceneWidth);
+        EXPECT_EQ(stats.sceneHeight, t.sceneHeight);
+        EXPECT_EQ(stats.sceneSamples, t.samples);
+        EXPECT_EQ(overlayWidth, 540);
+        EXPECT_EQ(overlayHeight, 960);
+        const Image frame = *renderer->CaptureFrame();
+        ASSERT_EQ(frame.width, 540);
+        ASSERT_EQ(frame.height, 960);
+        // The picture fills the window where the camera projects it.
+        const Rgb red = At(frame, project({-1.5f, 0.5f, 2.5f}));
+        EXPECT_GT(red.r, red.g + 80) << "red sphere";
+        const Vector3 marker = project({0, 0.1f, -4});
+        EXPECT_LT(At(frame, marker).Sum(), 90) << "marker";
+        EXPECT_GT(At(frame, {marker.x + 14, marker.y, 0}).Sum(), 300);
+        const Rgb shadowed = At(frame, project(shadowPoint));
+        const Rgb lit = At(frame, project({-0.2f, 0, 3.6f}));
+        if (t.shadowDistance > 0)
+            EXPECT_LT(shadowed.Sum(), lit.Sum() * 0.8) << "shadow drawn";
+        else
+            EXPECT_GT(shadowed.Sum(), lit.Sum() * 0.9) << "no shadow map";
+    }
+    renderer->SetOverlay({});
+}
+
 TEST_F(GlRendererTest, SharedMeshesAndMaterialsDrawInOneCall) {
     scenes.RegisterScene("Many", [](Scene&) {
         GameObject& camObj = GameObject::Create("Main Camera");
@@ -397,6 +449,20 @@ TEST_F(GlRendererTest, ScreenshotWritesAPngOfTheLastFrame) {
     ASSERT_TRUE(renderer->SaveScreenshot(path.string()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     std::filesystem::remove(path);
+}
+
+// Both stages compile on their own, but the vertex stage has no entry point: only the link status tells.
+TEST_F(GlRendererTest, ProgramsThatDoNotLinkAreRefusedWithTheDriversLog) {
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* noMain = "#version 330 core\nvoid helper() { gl_Position = vec4(0.0); }\n";
+    const char* good = "#version 330 core\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n";
+    std::string error;
+    EXPECT_TRUE(detail::LinkProgram({vertex}, {good}, error)) << error;
+    EXPECT_FALSE(detail::LinkProgram({noMain}, {good}, error));
+    EXPECT_NE(error.find("link"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(detail::LinkProgram({vertex}, {"#version 330 core\nvoid main() { nonsense; }\n"}, error));
+    EXPECT_NE(error.find("fragment shader compile failed"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -109,6 +109,15 @@ TEST_F(LifecycleTest, RefDoesNotResolveToAnObjectReusingTheSlot) {
     EXPECT_NE(old.Get(), &fresh);
 }
 
+TEST_F(LifecycleTest, DereferencingAnEmptyOrDeadRefAbortsWithAMessage) {
+    Ref<GameObject> empty;
+    EXPECT_DEATH((void)*empty, "dereferenced an empty handle");
+    Ref<GameObject> dead(GameObject::Create("gone"));
+    Destroy(*dead);
+    fx.Step();
+    EXPECT_DEATH((void)*dead, "dereferenced an empty handle");
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentKeepsItsObject) {
     GameObject& g = GameObject::Create("a");
     auto& r = g.AddComponent<Recorder>();

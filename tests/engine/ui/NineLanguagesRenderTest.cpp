@@ -1,7 +1,7 @@
 // Draws a rounded panel with one line in each of the game's nine languages under a private virtual
 // display, and checks that every line's box has ink, that no character fell back to an empty box, and
-// that the panel's corners are round. Writes the picture to nine-languages.png in the temporary folder (or
-// $ZORV_SCREENSHOT_DIR).
+// that the panel's corners are round. Writes the picture to nine-languages.png in the test's temporary folder
+// (or $ZORV_SCREENSHOT_DIR).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -68,7 +69,8 @@ class NineLanguagesRenderTest : public test::UiFixture {
   protected:
     static void SetUpTestSuite() {
         if (display) return;
-        display = new test::XvfbDisplay();
+        static test::XvfbDisplay server;  // stopped at exit, after the last test
+        display = &server;
         if (!display->IsReady()) return;
         window =
             Window::Create(WindowDef{.width = 540, .height = 960, .title = "ui test", .vsync = false}, error)
@@ -156,9 +158,8 @@ TEST_F(NineLanguagesRenderTest, PanelShowsEveryLanguageWithInkAndNoMissingGlyphs
 
     std::optional<Image> image = pass->DrawToImage(ui, Screen::Width(), Screen::Height(), background);
     ASSERT_TRUE(image);
-    const char* dir = std::getenv("ZORV_SCREENSHOT_DIR");
-    const std::string path =
-        (dir ? std::string(dir) : std::filesystem::temp_directory_path().string()) + "/nine-languages.png";
+    const TempDir output("zorv-nine-languages");
+    const std::string path = output.ScreenshotPath("nine-languages.png");
     EXPECT_TRUE(image->SavePng(path)) << path;
 
     for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -156,6 +156,38 @@ TEST_F(SavedProgressTest, NothingValidatesWhatIsStored) {
     EXPECT_EQ(Configs::CurrentLanguage.Get(), "xx");
 }
 
+// The compiler's assignment once made `Configs::Coin = Configs::StarChess` rebind Coin to the star chest's
+// key, so every later coin read and write went to "StarChess".
+TEST_F(SavedProgressTest, AssigningOnePropertyToAnotherCopiesTheValueAndKeepsTheKey) {
+    const std::string coinKey = Configs::Coin.Key();
+    Configs::Coin = 40;
+    Configs::StarChess = 7;
+    Configs::Coin = Configs::StarChess;
+    EXPECT_EQ(Configs::Coin.Key(), coinKey);
+    EXPECT_EQ(store->GetInt(coinKey), 7);
+    Configs::Coin = 9;
+    EXPECT_EQ(Configs::StarChess, 7);
+
+    const std::string crownKey = Configs::ActiveCrown.Key();
+    Configs::CurrentLanguage = std::string("fr");
+    Configs::ActiveCrown = Configs::CurrentLanguage;
+    EXPECT_EQ(Configs::ActiveCrown.Key(), crownKey);
+    EXPECT_EQ(store->GetString(crownKey), "fr");
+
+    const std::string chestKey = Configs::UpdateLevelChess.Key();
+    Configs::IsNextLevel = true;
+    Configs::UpdateLevelChess = Configs::IsNextLevel;
+    EXPECT_EQ(Configs::UpdateLevelChess.Key(), chestKey);
+    EXPECT_EQ(store->GetInt(chestKey), 1);
+
+    const std::string hapticKey = Configs::IsSupportHaptic.Key();
+    Configs::IsSupportHaptic = true;
+    const PrefPresence absent{"NeverWritten"};
+    Configs::IsSupportHaptic = absent;
+    EXPECT_EQ(Configs::IsSupportHaptic.Key(), hapticKey);
+    EXPECT_FALSE(store->HasKey(hapticKey));
+}
+
 TEST(Configs, TuningDefaults) {
     EXPECT_EQ(Configs::time_between_ad, 60);
     EXPECT_EQ(Configs::time_between_reward_inter, 15);

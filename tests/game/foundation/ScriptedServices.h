@@ -32,12 +32,12 @@ class ScriptedServices {
         b.haptics = std::move(h);
         b.analytics = std::move(a);
         b.social = std::move(s);
-        b.ads = std::make_unique<platform::ScriptedAdMediation>();
-        b.consent = std::make_unique<platform::ScriptedConsent>();
+        b.ads = Keep(ads);
+        b.consent = Keep(consent);
         b.remoteConfig = std::make_unique<platform::ScriptedRemoteConfig>();
-        b.attribution = std::make_unique<platform::ScriptedAttribution>();
-        b.adQuality = std::make_unique<platform::ScriptedAdQuality>();
-        b.notifications = std::make_unique<platform::ScriptedNotifications>();
+        b.attribution = Keep(attribution);
+        b.adQuality = Keep(adQuality);
+        b.notifications = Keep(notifications);
         b.store = std::make_unique<platform::ScriptedStore>();
         platform::DeviceSettings device;
         b.nativeBridge = std::make_unique<platform::DesktopNativeBridge>(device);
@@ -48,7 +48,20 @@ class ScriptedServices {
     platform::ScriptedHaptics* haptics;
     platform::ScriptedAnalytics* analytics;
     platform::ScriptedSocialAppEvents* social;
+    platform::ScriptedAdMediation* ads = nullptr;
+    platform::ScriptedConsent* consent = nullptr;
+    platform::ScriptedAttribution* attribution = nullptr;
+    platform::ScriptedAdQuality* adQuality = nullptr;
+    platform::ScriptedNotifications* notifications = nullptr;
     std::unique_ptr<platform::Services> services;
+
+  private:
+    template <typename T>
+    static std::unique_ptr<T> Keep(T*& at) {
+        auto made = std::make_unique<T>();
+        at = made.get();
+        return made;
+    }
 };
 
 }  // namespace foundation_test

@@ -114,6 +114,16 @@ TEST_F(ObjectTemplateLoaderTest, MalformedFilesFailNamingTheAddressAndTheFault) 
          "at least four distinct points"},
         {R"({"parts": [{"shape": "box"}], "collider": "sphere"})", "\"collider\" must be"},
         {R"({"parts": [{"shape": "box"}], "mass": 0})", "\"mass\" must be positive"},
+        // Numbers beyond float range or any sensible template (they used to crash the hull computation).
+        {R"({"parts": [{"shape": "box", "scale": [1, 1e39, 1]}]})", "a \"scale\" value is 1e+39, outside"},
+        {R"({"parts": [{"shape": "box", "rotation": [0, 1e39, 0]}]})", "a \"rotation\" value is 1e+39"},
+        {R"({"parts": [{"shape": "box", "rotation": [0, 1e20, 0]}]})", "a \"rotation\" value is 1e+20"},
+        {R"({"parts": [{"shape": "box", "position": [-1e39, 0, 0]}]})", "a \"position\" value is -1e+39"},
+        {R"({"size": 1e39, "parts": [{"shape": "box"}]})", "\"size\" is 1e+39"},
+        {R"({"parts": [{"shape": "box"}], "mass": 1e39})", "\"mass\" is 1e+39"},
+        {R"({"parts": [{"shape": "box"}], "mass": "heavy"})", "\"mass\" must be a number"},
+        {R"({"parts": [{"shape": "box"}], "collider": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1e39]]}})",
+         "a collider point's coordinate is 1e+39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

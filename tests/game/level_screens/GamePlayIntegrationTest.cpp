@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayHarness.h"
-#include "game/gameplay/LevelEditor.h"
+#include "engine/assets/AssetSystem.h"
+#include "engine/audio/AudioSource.h"
+#include "game/foundation/LevelEditor.h"
+#include "game/foundation/SoundController.h"
 
 using play_test::PlayHarness;
 
@@ -129,4 +132,46 @@ TEST(GamePlayScene, CountdownRunningOutEndsTimeUpAndATapRestarts) {
     ASSERT_TRUE(GameManager::instance);
     EXPECT_FALSE(GameFlags::isEndGame);
     EXPECT_FALSE(play.Hud().GetShownEndGame().has_value());
+}
+
+// Issue 24 (1): a level started directly had no sound service, so it played no music and no effect.
+TEST(GamePlayScene, StartedDirectlyPlaysItsMusicAndATapsEffect) {
+    PlayHarness play(1);
+    ASSERT_TRUE(play.WaitForSettledPile());
+    SoundController* sound = SoundController::instance.Get();
+    ASSERT_NE(sound, nullptr) << "the level brought no sound service";
+    ASSERT_TRUE(sound->bgmAudioSource && sound->sFXAudioSource);
+    engine::AudioSource& music = *sound->bgmAudioSource;
+    ASSERT_TRUE(play.StepUntil([&] { return music.IsPlaying(); }, 60));
+    ASSERT_NE(music.GetClip(), nullptr);
+    EXPECT_EQ(music.GetClip()->GetName(), "bgm_play");
+    EXPECT_TRUE(music.IsLooping());
+
+    std::vector<MatchObject*> tappable = PlayHarness::TappableObjects();
+    ASSERT_FALSE(tappable.empty());
+    const std::string collect =
+        SoundController::EffectAddress(SfxClip::sfx_collect_items, SoundExtension::mp3);
+    engine::AssetSystem& assets = *engine::AssetSystem::Current();
+    ASSERT_EQ(assets.ReferenceCount<engine::AudioClip>(collect), 0);
+    play.Tap(*tappable.front());
+    EXPECT_TRUE(play.StepUntil(
+        [&] {
+            return assets.ReferenceCount<engine::AudioClip>(collect) > 0 &&
+                   sound->sFXAudioSource->IsPlaying();
+        },
+        30))
+        << "the tap's effect was never loaded and played";
+}
+
+// The level adds the service only when none exists: the long-lived one of an earlier scene stays. The
+// restart comes while the first session still loads its record, which must then leave the gone session be.
+TEST(GamePlayScene, RestartDuringTheRecordLoadKeepsTheOneSoundService) {
+    PlayHarness play(1);
+    play.Step();
+    engine::Ref<SoundController> first = SoundController::instance;
+    ASSERT_TRUE(first);
+    play.app->Scenes().LoadSceneImmediate("GamePlay");
+    play.Step(2);
+    EXPECT_EQ(SoundController::instance.Get(), first.Get());
+    EXPECT_EQ(play.app->Scenes().FindObjectsOfType<SoundController>(true).size(), 1u);
 }

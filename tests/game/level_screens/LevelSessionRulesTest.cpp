@@ -2,11 +2,13 @@
 #include <algorithm>
 
 #include "PlayHarness.h"
+#include "game/economy/LifeManager.h"
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/story/StoriesManager.h"
 
 using play_test::PlayHarness;
 
@@ -87,6 +89,21 @@ TEST(LevelSession, BoosterNamesAreRecordedOnce) {
     s.Event_AddNameBoosterUse("Undo");
     s.Event_AddNameBoosterUse("Magnet");
     EXPECT_EQ(s.eventData_Match.BoosterUse, "Magnet, Undo");
+}
+
+// The session's record is the analytics record (it was once a second struct of another layout): made at the
+// level's start with the play id, level, lives and chapter, and no stars or extra time until they are set.
+TEST(LevelSession, MatchRecordIsTheAnalyticsRecordFilledAtTheStart) {
+    PlayHarness play(3);
+    ASSERT_TRUE(
+        play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
+    const EventData_Match& record = play.Session().eventData_Match;
+    EXPECT_EQ(record.GamePlayId, Configs::CurrentGamePlayId);
+    EXPECT_EQ(record.Level, 3);
+    EXPECT_EQ(record.Story, StoriesManager::CurrentChapterName());
+    EXPECT_EQ(record.NumLives, LifeManager::Instance ? LifeManager::Instance->currentEnergy : 0);
+    EXPECT_FALSE(record.StarReceived.has_value());
+    EXPECT_FALSE(record.ExtraTime.has_value());
 }
 
 TEST(GoalLabel, RoundsItsCountAndAMetGoalStaysMet) {

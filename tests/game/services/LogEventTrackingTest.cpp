@@ -72,7 +72,7 @@ TEST_F(LogEventTrackingTest, MatchRecordSendsItsOptionalFieldsOnlyWhenSet) {
     LogEventTracking::TrackEvent_Match("normal_lose_match", record);
     record.StarReceived = 3;
     record.ItemReceived = "lipstick";
-    record.ExtraTime = 20.0f;
+    record.ExtraTime = 30.0f;  // sent as its text form
     LogEventTracking::TrackEvent_Match("normal_win_match", record);
     ASSERT_EQ(Events().size(), 2u);
     EXPECT_EQ(
@@ -81,7 +81,7 @@ TEST_F(LogEventTrackingTest, MatchRecordSendsItsOptionalFieldsOnlyWhenSet) {
         "booster_use='Magnet, Fan' crown_selected=2 ");
     EXPECT_EQ(Events()[1].name, "normal_win_match");
     EXPECT_EQ(Describe(Events()[1].parameters).substr(Describe(Events()[0].parameters).size()),
-              "star_received=3 item_received='lipstick' extra_time=20.000000d ");
+              "star_received=3 item_received='lipstick' extra_time='30s' ");
 }
 
 TEST_F(LogEventTrackingTest, GatedEventsAreDroppedUntilAnalyticsIsReadyButMatchEndsAreNot) {

@@ -52,6 +52,49 @@ TEST(ServiceSettings, WrongKindKeepsTheBuiltInValueAndTheLogLineHidesTheValue) {
     EXPECT_FALSE(log.Contains("123456789"));
 }
 
+TEST(ServiceSettings, OutOfRangeValuesAreClampedWithOneLineNamingTheKey) {
+    struct Case {
+        const char* json;
+        const char* key;
+        double (*read)(const ServiceSettings&);
+        double expected;
+    };
+    const Case cases[] = {
+        {R"({"ads": {"rewarded": {"fillRate": 2}}})", "ads.rewarded.fillRate",
+         [](const ServiceSettings& s) { return s.ads.rewarded.fillRate; }, 1.0},
+        {R"({"ads": {"interstitial": {"fillRate": -1}}})", "ads.interstitial.fillRate",
+         [](const ServiceSettings& s) { return s.ads.interstitial.fillRate; }, 0.0},
+        {R"({"ads": {"initDelaySeconds": -5}})", "ads.initDelaySeconds",
+         [](const ServiceSettings& s) { return s.ads.initDelaySeconds; }, 0.0},
+        {R"({"consent": {"answerDelaySeconds": 1e300}})", "consent.answerDelaySeconds",
+         [](const ServiceSettings& s) { return s.consent.answerDelaySeconds; }, 3600.0},
+        {R"({"remoteConfig": {"timeoutSeconds": 0}})", "remoteConfig.timeoutSeconds",
+         [](const ServiceSettings& s) { return s.remoteConfig.timeoutSeconds; }, 0.1},
+        {R"({"ads": {"capping": {"quit_game": {"periodSeconds": -60}}}})",
+         "ads.capping.quit_game.periodSeconds",
+         [](const ServiceSettings& s) { return s.ads.capping.at("quit_game").periodSeconds; }, 0.0},
+        // Beyond int's range: once cut to its low bits, now the range's end.
+        {R"({"device": {"screenWidth": 99999999999}})", "device.screenWidth",
+         [](const ServiceSettings& s) { return double(s.device.screenWidth); }, 16384.0},
+        {R"({"log": {"eventsKept": 0}})", "log.eventsKept",
+         [](const ServiceSettings& s) { return double(s.logEventsKept); }, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::LogCapture log;
+        auto s = ServiceSettings::Parse(c.json);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(c.read(*s), c.expected);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(std::string(c.key) + " is out of range"));
+    }
+    engine::LogCapture log;
+    auto inRange = ServiceSettings::Parse(R"({"ads": {"rewarded": {"fillRate": 0.25}}})");
+    ASSERT_TRUE(inRange);
+    EXPECT_EQ(inRange->ads.rewarded.fillRate, 0.25);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(ServiceSettings, UnparsableFileFallsBackToTheShippedDefaultWithoutQuotingIt) {
     test::TempFolder data;
     data.Write("services.json", R"({"keys": {"advertAppKey": "secret-in-a-broken-file)");

@@ -3,16 +3,21 @@
 #include "platform/services/SimulatedRemoteConfig.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <future>
 #include <thread>
 
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 #include "platform/services/RemoteValueText.h"
 
 namespace platform {
@@ -217,6 +222,56 @@ TEST_F(SimulatedRemoteConfigTest, FetchesOverHttpFromALocalServer) {
     config->Activate(nullptr);
     config->Tick();
     EXPECT_EQ(config->GetInt("max_life"), 7);
+}
+
+// A well-formed document of two megabytes: without a cap it would be taken, and a body without end would
+// grow until memory ran out.
+TEST_F(SimulatedRemoteConfigTest, BodyBeyondAMegabyteFailsTheFetch) {
+    LocalHttpServer server(R"({"max_life": 9, "pad": ")" + std::string(2 * 1024 * 1024, 'x') + "\"}");
+    RemoteConfigSettings s;
+    s.url = server.Url("/config.json");
+    s.latencySeconds = 0.0;
+    auto config = Launch(s);
+    engine::LogCapture log;
+    EXPECT_EQ(FetchNow(*config), FetchStatus::Failure);
+    EXPECT_TRUE(log.Contains("larger than 1048576 bytes"));
+    config->Activate(nullptr);
+    config->Tick();
+    EXPECT_EQ(config->GetInt("max_life"), 5);
+}
+
+// A source that keeps delivering a byte at a time; curl's own timeout does not stop a file:// read.
+TEST_F(SimulatedRemoteConfigTest, TimeoutBoundsATransferThatKeepsTrickling) {
+    const std::filesystem::path pipe = data.path / "slow.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto* previousHandler = std::signal(SIGPIPE, SIG_IGN);  // the reader may leave first
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        auto put = [fd](std::string_view text) { return ::write(fd, text.data(), text.size()) > 0; };
+        // Ends as a whole document after five seconds, so a fetch that ignores its timeout succeeds.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        bool open = put(R"({"max_life": 9, "pad": ")");
+        while (open && !stop && std::chrono::steady_clock::now() < end) {
+            open = put("x");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (open) put("\"}");
+        ::close(fd);
+    });
+    RemoteConfigSettings s;
+    s.url = "file://" + pipe.string();
+    s.latencySeconds = 0.0;
+    s.timeoutSeconds = 0.3;
+    auto config = Launch(s);
+    engine::LogCapture log;
+    const FetchStatus status = FetchNow(*config);
+    stop = true;
+    writer.join();
+    std::signal(SIGPIPE, previousHandler);
+    EXPECT_EQ(status, FetchStatus::Failure);
+    EXPECT_TRUE(log.Contains("took longer than 0.3 s"));
 }
 
 TEST_F(SimulatedRemoteConfigTest, DependencyCheckAnswersFromTheSettings) {

@@ -13,6 +13,7 @@
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/TempDir.h"
 
 // The software GL driver's run-time shader code allocates from an unnamed mapping, which no suppression can
 // name; the same game runs leak-checked in the headless tests.
@@ -78,15 +79,15 @@ TEST(GamePlayRender, SettledPileUnderTheHudThenThreeObjectsInTheBar) {
     app::AppOptions o;
     o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    o.dataDir = play_test::FreshDataDir().string();
+    const engine::TempDir data("zorv-gameplay-render");
+    o.dataDir = data.Path().string();
     o.level = 1;
     app::App game(o);
     ASSERT_NE(game.GetRenderer(), nullptr);
     engine::Input::Reset();
     game.Scenes().LoadSceneImmediate("GamePlay");
     game.RunFrames(240);
-    std::string dir = std::string(ZORV_SOURCE_DIR) + "/build/";
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(dir + "gameplay-settled.png"));
+    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-settled.png")));
     std::optional<engine::Image> settled = game.GetRenderer()->CaptureFrame();
     ASSERT_TRUE(settled);
 
@@ -141,7 +142,7 @@ TEST(GamePlayRender, SettledPileUnderTheHudThenThreeObjectsInTheBar) {
         game.RunFrames(30);
     }
     game.RunFrames(60);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(dir + "gameplay-three-taps.png"));
+    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-three-taps.png")));
     std::optional<engine::Image> tapped = game.GetRenderer()->CaptureFrame();
     ASSERT_TRUE(tapped);
     const std::size_t inBar = UnderBoxController::instance->listMatchObject.size();

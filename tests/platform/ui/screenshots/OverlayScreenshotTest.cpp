@@ -1,6 +1,7 @@
 // The simulated advert, banner and consent form drawn by the GL UI pass under a private virtual display
 // (or the one in DISPLAY), over a stand-in game screen. Each picture is checked where its parts must show
-// and written to advert.png, banner.png and consent.png in $ZORV_SCREENSHOT_DIR (or the working folder).
+// and written to advert.png, banner.png and consent.png in $ZORV_SCREENSHOT_DIR (or the test's temporary
+// folder).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,6 +26,7 @@
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/TempDir.h"
 
 // The display server's client libraries and Mesa keep a few allocations for the life of the process.
 extern "C" const char* __lsan_default_suppressions() {
@@ -51,8 +53,11 @@ bool Near(const engine::Image::Pixel& p, int r, int g, int b, int tolerance = 12
 class OverlayScreenshotTest : public test::OverlayFixture {
   protected:
     static void SetUpTestSuite() {
-        if (display) return;
-        if (!std::getenv("DISPLAY")) display = new engine::test::XvfbDisplay();
+        if (display || window) return;
+        if (!std::getenv("DISPLAY")) {
+            static engine::test::XvfbDisplay server;  // stopped at exit, after the last test
+            display = &server;
+        }
         if (display && !display->IsReady()) return;
         window = engine::Window::Create(
                      engine::WindowDef{
@@ -100,8 +105,7 @@ class OverlayScreenshotTest : public test::OverlayFixture {
             pass->DrawToImage(ui, engine::Screen::Width(), engine::Screen::Height(), gameBackground);
         EXPECT_TRUE(image);
         if (!image) return {};
-        const char* dir = std::getenv("ZORV_SCREENSHOT_DIR");
-        const std::string path = (dir ? std::string(dir) + "/" : std::string()) + file;
+        const std::string path = output.ScreenshotPath(file);
         EXPECT_TRUE(image->SavePng(path)) << path;
         return *image;
     }
@@ -120,6 +124,7 @@ class OverlayScreenshotTest : public test::OverlayFixture {
 
     engine::TweenRunner tweens{loop, &scenes};
     engine::FrameLoop::HookId tick = 0;
+    engine::TempDir output{"zorv-overlay-shots"};
 
     static inline engine::test::XvfbDisplay* display = nullptr;
     static inline engine::Window* window = nullptr;
@@ -185,9 +190,7 @@ TEST_F(OverlayScreenshotTest, BannerRunsAlongTheBottomEdge) {
 
 TEST_F(OverlayScreenshotTest, ConsentFormDimsTheGameUnderItsPanel) {
     UiModalPresenter presenter;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("zorv_overlay_shots_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
+    const std::filesystem::path data = output.Path();
     ConsentSettings settings;
     settings.outcome = ConsentOutcome::Required;
     settings.answerDelaySeconds = 0;

@@ -1,0 +1,377 @@
+#include "app/GamePlayScene.h"
+
+#include <string>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticBoard.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/foundation/BGType.h"
+#include "game/foundation/HudSprites.h"
+#include "game/foundation/LevelEditor.h"
+#include "game/foundation/SoundController.h"
+#include "game/gameplay/BarTray.h"
+#include "game/gameplay/GameBackgroundController.h"
+#include "game/gameplay/GameManager.h"
+#include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/LabelObjectTarget.h"
+#include "game/gameplay/ObjectTemplateLoader.h"
+#include "game/gameplay/PlaneBox.h"
+#include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/UIPositionManager.h"
+#include "game/gameplay/UnderBoxController.h"
+#include "game/level_screens/CountTimePack.h"
+#include "game/level_screens/FillBar.h"
+#include "game/level_screens/GameCrownUI.h"
+#include "game/level_screens/UIGameManager.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// The board: the spawn box of the session and the floor and walls that hold the pile.
+constexpr Vector3 kBoardMin{-2.3f, 0.0f, -2.9f};
+constexpr Vector3 kBoardMax{2.3f, 0.0f, 2.9f};
+// The bar lies in front of the board (lower z, below it on screen) and under the objects' start height.
+constexpr Vector3 kBarPosition{-0.12f, 0.05f, -4.25f};
+constexpr float kCameraHeight = 20.6f;
+constexpr float kCameraZ = 0.14f;
+
+std::shared_ptr<engine::Material> Flat(Color c) {
+    return engine::Material::Create(c);
+}
+
+// The look of the floor for each backdrop: a soft pastel tray with a rim, drawn only (the colliders are the
+// static board's).
+std::unique_ptr<GameObject> BuildBackdrop(Color floor, Color rim) {
+    std::unique_ptr<GameObject> root = GameObject::NewDetached("Background");
+    auto add = [&](const char* name, Vector3 pos, Vector3 scale, Color c) {
+        std::unique_ptr<GameObject> g = GameObject::NewDetached(name);
+        g->GetTransform().SetLocalPosition(pos);
+        g->GetTransform().SetLocalScale(scale);
+        auto& r = g->AddComponent<engine::MeshRenderer>();
+        r.SetMesh(engine::Primitives::Create(engine::PrimitiveType::Box));
+        r.SetSharedMaterial(Flat(c));
+        r.SetCastShadows(false);
+        engine::SceneManager::Current()->Attach(std::move(g), &root->GetTransform());
+    };
+    const float w = kBoardMax.x - kBoardMin.x, d = kBoardMax.z - kBoardMin.z;
+    add("Table", {0, -0.6f, -0.8f}, {w + 6, 1, d + 9},
+        Color{floor.r * 0.86f, floor.g * 0.86f, floor.b * 0.9f});
+    add("Floor", {0, -0.25f, 0}, {w + 0.2f, 0.5f, d + 0.2f}, floor);
+    add("RimLeft", {kBoardMin.x - 0.2f, 0.05f, 0}, {0.4f, 0.6f, d + 0.8f}, rim);
+    add("RimRight", {kBoardMax.x + 0.2f, 0.05f, 0}, {0.4f, 0.6f, d + 0.8f}, rim);
+    add("RimFar", {0, 0.05f, kBoardMax.z + 0.2f}, {w + 0.8f, 0.6f, 0.4f}, rim);
+    add("RimNear", {0, 0.05f, kBoardMin.z - 0.2f}, {w + 0.8f, 0.6f, 0.4f}, rim);
+    return root;
+}
+
+void BuildWorld(engine::Transform*) {
+    GameObject& cam = GameObject::Create("Main Camera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.SetMain(true);
+    // A narrow view from high above keeps the objects' shapes. At 540x960 it shows the board's rim from
+    // about 205 px down (under the HUD's two rows) and the bar ending about 45 px above the bottom: 87 px a
+    // unit on the floor.
+    camera.SetFieldOfView(30);
+    camera.SetNearClipPlane(5);
+    camera.SetFarClipPlane(60);
+    camera.SetBackgroundColor(Color{0.96f, 0.90f, 0.84f});
+    cam.GetTransform().SetPosition({0, kCameraHeight, kCameraZ});
+    cam.GetTransform().SetRotation(engine::Quaternion::Euler({90, 0, 0}));
+
+    GameObject& sun = GameObject::Create("Directional Light");
+    auto& light = sun.AddComponent<engine::Light>();
+    light.SetColor(Color{1.0f, 0.96f, 0.88f});
+    light.SetIntensity(1.1f);
+    light.SetShadows(engine::LightShadows::Soft);
+    light.SetShadowStrength(0.45f);
+    sun.GetTransform().SetRotation(engine::Quaternion::Euler({62, -28, 0}));
+
+    engine::StaticBoardDef board;
+    board.innerMin = kBoardMin;
+    board.innerMax = kBoardMax;
+    engine::StaticBoard::Create(board);
+    if (engine::PhysicsWorld* physics = engine::PhysicsWorld::Current()) {
+        engine::BoardRescueDef rescue;
+        rescue.boardMin = kBoardMin;
+        rescue.boardMax = kBoardMax;
+        physics->SetRescue(rescue);
+    }
+}
+
+// A flat world sprite lying in the board's plane, as the bar's own pictures do.
+engine::SpriteRenderer& FlatPlate(const char* name, engine::Transform& parent, Vector3 position,
+                                  std::shared_ptr<engine::Sprite> sprite, int order) {
+    GameObject& g = GameObject::Create(name, &parent);
+    g.GetTransform().SetLocalPosition(position);
+    g.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    auto& r = g.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::move(sprite));
+    r.SetSortingOrder(order);
+    return r;
+}
+
+void BuildBar() {
+    // The bar's own builder makes the slots, their merge particles and the eighth slot; the scene places
+    // it in front of the board and dresses it: a rounded tray with its shadow and rounded wells.
+    UnderBoxController& controller = UnderBoxController::Create();
+    GameObject& bar = controller.GetGameObject();
+    bar.GetTransform().SetPosition(kBarPosition);
+
+    std::shared_ptr<engine::Sprite> well = HudSprites::Plate(1, 1, 0.2f, Color{0.95f, 0.92f, 1.0f});
+    std::shared_ptr<engine::Sprite> warn = HudSprites::Plate(1, 1, 0.2f, Color::White());
+    std::shared_ptr<engine::Sprite> glow = HudSprites::Plate(1, 1, 0.3f, Color::White(), 0.15f);
+    auto dress = [&](PlaneBox& slot) {
+        if (slot.sprSlot) {
+            slot.sprSlot->SetSprite(well);
+            slot.sprSlot->GetTransform().SetLocalScale(Vector3::One() * 0.74f);
+        }
+        if (slot.sprSlotWarning) {
+            slot.sprSlotWarning->SetSprite(warn);
+            slot.sprSlotWarning->GetTransform().SetLocalScale(Vector3::One() * 0.74f);
+        }
+        if (slot.sprGlowSlotWarning) slot.sprGlowSlotWarning->SetSprite(glow);
+    };
+    for (const auto& slot : controller.planeBoxes)
+        if (slot) dress(*slot);
+    if (PlaneBox* final = controller.finalPaneBox.Get()) dress(*final);
+
+    GameObject& trayObject = GameObject::Create("Tray", &bar.GetTransform());
+    auto& tray = trayObject.AddComponent<BarTray>();
+    tray.bar = controller;
+    tray.plate = FlatPlate("Plate", trayObject.GetTransform(), {0, -0.02f, 0}, nullptr, -2);
+    tray.shadow = FlatPlate("Shadow", trayObject.GetTransform(), {0, -0.04f, 0.09f}, nullptr, -3);
+    tray.Fit();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The HUD, in the canvas's reference units (1080 x 1920, scaled to the window)
+
+const Color kInk{0.30f, 0.18f, 0.45f};       // outlines and dark text
+const Color kBarColor{0.58f, 0.44f, 0.84f};  // the top panel
+const Color kDeep{0.38f, 0.25f, 0.60f};      // wells on the top panel
+const Color kShadow{0.25f, 0.12f, 0.35f, 0.30f};
+
+engine::RectTransform& UiObject(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
+                                Vector2 size) {
+    GameObject& g = GameObject::Create(name, &parent);
+    auto& rect = g.AddComponent<engine::RectTransform>();
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(position);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::Text& Label(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
+                    Vector2 size, float fontSize, Color color, float outline = 0.25f) {
+    engine::RectTransform& rect = UiObject(name, parent, anchor, position, size);
+    auto& text = rect.GetGameObject().AddComponent<engine::Text>();
+    text.SetFontSize(fontSize);
+    text.SetColor(color);
+    text.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
+    text.SetWordWrapping(false);
+    text.SetRaycastTarget(false);
+    if (outline > 0) {
+        text.SetOutlineColor(kInk);
+        text.SetOutlineWidth(outline);
+    }
+    return text;
+}
+
+// A picture; a sliced rounded panel unless another sprite is given.
+engine::UiImage& Panel(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
+                       Vector2 size, Color color,
+                       std::shared_ptr<engine::Sprite> sprite = HudSprites::Panel(), bool sliced = true) {
+    engine::RectTransform& rect = UiObject(name, parent, anchor, position, size);
+    auto& image = rect.GetGameObject().AddComponent<engine::UiImage>();
+    image.SetSprite(std::move(sprite));
+    if (sliced) {
+        image.SetType(engine::ImageType::Sliced);
+        const float b = HudSprites::PanelBorder;
+        image.SetBorder({b, b, b, b});
+    }
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
+// A panel with a soft shadow a little below it.
+engine::UiImage& RaisedPanel(const char* name, engine::Transform& parent, Vector2 anchor, Vector2 position,
+                             Vector2 size, Color color) {
+    Panel("Shadow", parent, anchor, position + Vector2{0, -10}, size + Vector2{30, 30}, kShadow,
+          HudSprites::Shadow());
+    return Panel(name, parent, anchor, position, size, color);
+}
+
+void BuildTimer(UIGameManager& ui, engine::Transform& root, Vector2 top) {
+    // The timer widget: a glow that shows in the last ten seconds, the pill, its red warning face, the
+    // clock and the time in large figures.
+    engine::UiImage& almost = Panel("bgAlmostOutOfTime", root, top, {0, -92}, {420, 170},
+                                    Color{1.0f, 0.25f, 0.25f, 0.9f}, HudSprites::Shadow());
+    engine::RectTransform& timerRect = UiObject("TimePack", root, top, {0, -92}, {330, 112});
+    auto& pack = timerRect.GetGameObject().AddComponent<CountTimePack>();
+    ui.timePack = pack;
+    pack.bgAlmostOutOfTime = almost.GetGameObject();
+    engine::Transform& t = timerRect.GetTransform();
+    const Vector2 mid{0.5f, 0.5f};
+    Panel("Face", t, mid, {0, 0}, {330, 112}, kDeep);
+    engine::UiImage& redBg = Panel("redBg", t, mid, {0, 0}, {330, 112}, Color{0.93f, 0.30f, 0.32f});
+    pack.redBg = redBg.GetGameObject();
+    Panel("Clock", t, mid, {-112, 2}, {92, 92}, Color::White(), HudSprites::Clock(), false);
+    pack.txtTimer = Label("txtTimer", t, mid, {38, 0}, {220, 110}, 78, Color::White(), 0.2f);
+    ui.txtTimeAdd = Label("txtTimeAdd", t, mid, {0, -40}, {220, 80}, 56, Color{0.55f, 1.0f, 0.50f});
+    ui.txtTimeAdd->GetGameObject().SetActive(false);
+
+    // The timer bar under it: a track and the fill that empties to the left.
+    engine::RectTransform& barRect = UiObject("FillBarTimer", root, top, {0, -172}, {940, 30});
+    auto& fillBar = barRect.GetGameObject().AddComponent<FillBar>();
+    ui.fillBarTimer = fillBar;
+    Panel("Track", barRect.GetTransform(), mid, {0, 0}, {940, 30}, kDeep);
+    pack.fillGreen = HudSprites::PanelOf(Color{0.50f, 0.90f, 0.40f});
+    pack.fillRed = HudSprites::PanelOf(Color{1.0f, 0.38f, 0.36f});
+    engine::UiImage& fill =
+        Panel("Fill", barRect.GetTransform(), {0, 0.5f}, {4, 0}, {932, 22}, Color::White(), pack.fillGreen);
+    fill.GetRectTransform().SetPivot({0, 0.5f});
+    fill.GetRectTransform().SetAnchoredPosition({4, 0});
+    fillBar.fill = fill.GetRectTransform();
+    pack.fillBar = fill;
+}
+
+void BuildGoalLabels(engine::Transform& root, Vector2 top) {
+    // A centred row of goal cards under the top panel, one per goal entry, made from the template.
+    engine::RectTransform& row = UiObject("TargetLabels", root, top, {0, -300}, {1040, 180});
+    auto& layoutGroup = row.GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
+    layoutGroup.SetSpacing(26);
+    layoutGroup.SetChildAlignment(engine::TextAnchor::MiddleCenter);
+    layoutGroup.SetChildControlWidth(false);
+    layoutGroup.SetChildControlHeight(false);
+    layoutGroup.SetChildForceExpandWidth(false);
+    layoutGroup.SetChildForceExpandHeight(false);
+    auto& labels = row.GetGameObject().AddComponent<TargetLabelController>();
+    labels.layout = row.GetTransform();
+
+    const Vector2 mid{0.5f, 0.5f};
+    engine::RectTransform& tpl = UiObject("LabelObjectTarget", row.GetTransform(), mid, {0, 0}, {170, 170});
+    engine::Transform& card = tpl.GetTransform();
+    auto& label = tpl.GetGameObject().AddComponent<LabelObjectTarget>();
+    label.canvasGroup = tpl.GetGameObject().AddComponent<engine::CanvasGroup>();
+    RaisedPanel("Card", card, mid, {0, 0}, {170, 170}, Color::White());
+    label.img = Panel("Icon", card, mid, {-4, 10}, {136, 136}, Color::White(), nullptr, false);
+    label.img->SetPreserveAspect(true);
+    engine::UiImage& badge = Panel("Badge", card, mid, {50, -58}, {92, 64}, Color{0.98f, 0.38f, 0.56f});
+    label.txtCount = Label("txtCount", badge.GetTransform(), mid, {0, 2}, {92, 64}, 50, Color::White(), 0.3f);
+    engine::UiImage& tick =
+        Panel("Tick", card, mid, {52, -56}, {78, 78}, Color::White(), HudSprites::Tick(), false);
+    tick.GetTransform().SetLocalScale({0, 0, 1});
+    label.iconTick = tick.GetTransform();
+    tpl.GetGameObject().SetActive(false);
+    labels.labelPrefab = tpl.GetGameObject();
+    labels.blackPanel =
+        Panel("BlackPanel", root, mid, {0, 0}, {1080, 1920}, Color{0, 0, 0, 0}, nullptr, false);
+    labels.blackPanel->GetGameObject().SetActive(false);
+}
+
+void BuildHud() {
+    GameObject& canvasObject = GameObject::Create("HUD");
+    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    canvas.SetSortingLayerName("UI");
+    auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution({1080, 1920});
+    scaler.SetMatchWidthOrHeight(0.5f);
+    engine::Transform& root = canvasObject.GetTransform();
+    auto& ui = canvasObject.AddComponent<UIGameManager>();
+    ui.mainCanvas = root;
+    ui.popupCanvas = root;
+
+    const Vector2 top{0.5f, 1.0f};
+    RaisedPanel("TopBar", root, top, {0, -104}, {1044, 184}, kBarColor);
+    engine::UiImage& levelBadge = Panel("LevelBadge", root, top, {-372, -92}, {250, 84}, kDeep);
+    ui.txtLevel = Label("txtLevel", levelBadge.GetTransform(), {0.5f, 0.5f}, {0, 2}, {240, 84}, 44,
+                        Color::White(), 0.2f);
+    ui.txtLevel->SetAutoSizing(true, 28, 44);
+    BuildTimer(ui, root, top);
+
+    engine::UiImage& crownBadge = Panel("CrownCounter", root, top, {372, -92}, {250, 84}, kDeep);
+    auto& crown = crownBadge.GetGameObject().AddComponent<GameCrownUI>();
+    crown.component = crownBadge.GetTransform();
+    crown.txtCrownCount = Label("txtCrownCount", crownBadge.GetTransform(), {0.5f, 0.5f}, {0, 2}, {240, 84},
+                                52, Color{1.0f, 0.85f, 0.30f});
+    ui.crownComponent = crown;
+    crownBadge.GetGameObject().SetActive(false);
+
+    BuildGoalLabels(root, top);
+}
+
+}  // namespace
+
+namespace app {
+
+void GamePlayScene::RegisterContent() {
+    LevelEditor::RegisterLoader();
+    ObjectTemplateLoader::Register();
+    engine::AssetSystem* assets = engine::AssetSystem::Current();
+    if (!assets) return;
+    struct Look {
+        BGType type;
+        Color floor, rim;
+    };
+    for (const Look& look : {Look{BGType::Grass, {0.72f, 0.88f, 0.70f}, {0.55f, 0.75f, 0.55f}},
+                             Look{BGType::Leather, {0.90f, 0.76f, 0.66f}, {0.72f, 0.55f, 0.45f}},
+                             Look{BGType::Wooden, {0.93f, 0.82f, 0.64f}, {0.78f, 0.62f, 0.45f}},
+                             Look{BGType::Other, {0.80f, 0.82f, 0.95f}, {0.62f, 0.64f, 0.85f}}}) {
+        assets->Catalog().RegisterPrefab(GameBackgroundController::BackgroundAddress(look.type),
+                                         [look] { return BuildBackdrop(look.floor, look.rim); });
+    }
+}
+
+void GamePlayScene::Build(engine::Scene&) {
+    // Started directly (no loading scene before it), the level brings the sound service itself.
+    if (!SoundController::instance) SoundController::Create();
+    BuildWorld(nullptr);
+    GameObject& backdrop = GameObject::Create("GameBackground");
+    backdrop.AddComponent<GameBackgroundController>();
+    BuildBar();
+    BuildHud();
+
+    GameObject& vfx = GameObject::Create("GameVfxManager");
+    auto& effects = vfx.AddComponent<GameVfxManager>();
+    effects.pre_VfxDestroy = GameVfxManager::BuildTemplate(vfx.GetTransform());
+
+    GameObject& positions = GameObject::Create("UIPositionManager");
+    positions.AddComponent<UIPositionManager>();
+
+    GameObject& session = GameObject::Create("GameManager");
+    auto& manager = session.AddComponent<GameManager>();
+    GameObject& context = GameObject::Create("ObjectContext");
+    manager.objectContext = context.GetTransform();
+    manager.xMin = kBoardMin.x;
+    manager.xMax = kBoardMax.x;
+    manager.zMin = kBoardMin.z;
+    manager.zMax = kBoardMax.z;
+}
+
+}  // namespace app

@@ -1,0 +1,144 @@
+#include "engine/render/detail/GlObjects.h"
+
+#include <cstring>
+
+#include <fmt/format.h>
+
+namespace engine::detail {
+
+void DeleteGlObject(GlKind kind, GLuint name) {
+    switch (kind) {
+        case GlKind::Texture:
+            glDeleteTextures(1, &name);
+            break;
+        case GlKind::Buffer:
+            glDeleteBuffers(1, &name);
+            break;
+        case GlKind::VertexArray:
+            glDeleteVertexArrays(1, &name);
+            break;
+        case GlKind::Framebuffer:
+            glDeleteFramebuffers(1, &name);
+            break;
+        case GlKind::Renderbuffer:
+            glDeleteRenderbuffers(1, &name);
+            break;
+        case GlKind::Program:
+            glDeleteProgram(name);
+            break;
+    }
+}
+
+GLuint CreateGlObject(GlKind kind) {
+    GLuint name = 0;
+    switch (kind) {
+        case GlKind::Texture:
+            glGenTextures(1, &name);
+            break;
+        case GlKind::Buffer:
+            glGenBuffers(1, &name);
+            break;
+        case GlKind::VertexArray:
+            glGenVertexArrays(1, &name);
+            break;
+        case GlKind::Framebuffer:
+            glGenFramebuffers(1, &name);
+            break;
+        case GlKind::Renderbuffer:
+            glGenRenderbuffers(1, &name);
+            break;
+        case GlKind::Program:
+            name = glCreateProgram();
+            break;
+    }
+    return name;
+}
+
+namespace {
+
+GLuint CompileStage(GLenum type, const std::vector<const char*>& parts, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok) return shader;
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error =
+        fmt::format("{} shader compile failed: {}", type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    glDeleteShader(shader);
+    return 0;
+}
+
+}  // namespace
+
+GlProgram LinkProgram(const std::vector<const char*>& vertexParts,
+                      const std::vector<const char*>& fragmentParts, std::string& error) {
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexParts, error);
+    if (!vs) return {};
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentParts, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return {};
+    }
+    GlProgram program = GlProgram::Create();
+    glAttachShader(program.Get(), vs);
+    glAttachShader(program.Get(), fs);
+    glLinkProgram(program.Get());
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program.Get(), GL_LINK_STATUS, &ok);
+    if (ok) return program;
+    char log[2048] = {};
+    glGetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
+    error = fmt::format("shader link failed: {}", log);
+    return {};
+}
+
+GlTexture MakeWhiteTexture() {
+    GlTexture white = GlTexture::Create();
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, white.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return white;
+}
+
+void UploadPixels(const Texture& t) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, t.IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.GetWidth(), t.GetHeight(), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, t.GetPixels().data());
+    const bool mips = t.GetFilter() == TextureFilter::Trilinear;
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    SetSampling(t, mips);
+}
+
+void SetSampling(const Texture& t, bool mipmaps) {
+    const GLint mag = t.GetFilter() == TextureFilter::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = t.GetWrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+Image ReadPixels(int width, int height) {
+    Image img;
+    img.width = width;
+    img.height = height;
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; images store the top row first.
+    img.rgba.resize(rows.size());
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(img.rgba.data() + static_cast<std::size_t>(y) * stride,
+                    rows.data() + static_cast<std::size_t>(height - 1 - y) * stride, stride);
+    return img;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,172 @@
+#include "engine/render/detail/GlOpaqueCache.h"
+
+#include <bit>
+
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/detail/GlShaders.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::detail {
+
+namespace {
+
+void PushKey(std::vector<std::uint32_t>& k, float v) {
+    k.push_back(std::bit_cast<std::uint32_t>(v));
+}
+void PushKey(std::vector<std::uint32_t>& k, std::uint64_t v) {
+    k.push_back(static_cast<std::uint32_t>(v));
+    k.push_back(static_cast<std::uint32_t>(v >> 32));
+}
+
+}  // namespace
+
+bool GlOpaqueCache::Init(std::string& error) {
+    restore.id = LinkProgram({GlslHeader, "", RestoreVertex}, {GlslHeader, "", RestoreFragment}, error);
+    if (!restore.id) return false;
+    restore.Locate();
+    glUseProgram(restore.id.Get());
+    glUniform1i(glGetUniformLocation(restore.id.Get(), "uColor"), 2);
+    glUniform1i(glGetUniformLocation(restore.id.Get(), "uDepth"), 3);
+    glUseProgram(0);
+    restoreVao = GlVertexArray::Create();
+    fbo = GlFramebuffer::Create();
+    color = GlTexture::Create();
+    depth = GlTexture::Create();
+    return true;
+}
+
+void GlOpaqueCache::Resize(int w, int h) {
+    width = w;
+    height = h;
+    // The depth copy has the scene target's format: a resolving blit needs them equal.
+    glBindTexture(GL_TEXTURE_2D, color.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, depth.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, w, h, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8,
+                 nullptr);
+    for (GLuint t : {color.Get(), depth.Get()}) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color.Get(), 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth.Get(), 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Format("GlRenderer: the {}x{} opaque picture cache is incomplete", w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    captured = false;
+}
+
+bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame,
+                             int shadowDraws, const LitLighting& lighting) {
+    cacheable = !cam.GetTargetTexture() && cam.GetClearFlags() == CameraClearFlags::SolidColor && !taken &&
+                BuildKey(cam, viewProj, frame, shadowDraws, lighting);
+    taken = taken || cacheable;
+    same = cacheable && key == cachedKey;
+    return same && captured;
+}
+
+void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
+    if (same) {
+        // Colour resolved, depth of one sample.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo.Get());
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        captured = true;
+    } else if (cacheable) {
+        std::swap(key, cachedKey);
+        captured = false;
+    }
+}
+
+void GlOpaqueCache::Restore(RenderStats& stats) {
+    glUseProgram(restore.id.Get());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, color.Get());
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, depth.Get());
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_ALWAYS);  // depth writes need the test on
+    glBindVertexArray(restoreVao.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LEQUAL);
+    ++stats.drawCalls;
+}
+
+// Everything the camera's opaque pass reads, in drawing order: same key, same picture. False when the
+// picture cannot be cached: an opaque material shows a render texture, which any camera may redraw without a
+// version change.
+bool GlOpaqueCache::BuildKey(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame,
+                             int shadowDraws, const LitLighting& lighting) {
+    std::vector<std::uint32_t>& k = key;
+    k.clear();
+    k.push_back(static_cast<std::uint32_t>(width));
+    k.push_back(static_cast<std::uint32_t>(height));
+    const Color bg = cam.GetBackgroundColor();
+    for (float v : {bg.r, bg.g, bg.b, bg.a}) PushKey(k, v);
+    for (float v : viewProj.m) PushKey(k, v);
+    const Vector3 eye = cam.GetTransform().GetPosition();
+    for (float v : {eye.x, eye.y, eye.z}) PushKey(k, v);
+
+    k.push_back(lighting.shadowOn ? 1u : 0u);
+    k.push_back(static_cast<std::uint32_t>(shadowDraws));
+    for (float v : lighting.lightViewProj.m) PushKey(k, v);
+    if (const Light* light = Light::Main()) {
+        const Vector3 dir = light->GetDirection();
+        const Color c = light->GetColor();
+        k.push_back(static_cast<std::uint32_t>(light->GetShadows()));
+        for (float v : {dir.x, dir.y, dir.z, c.r, c.g, c.b, light->GetIntensity(), light->GetShadowStrength(),
+                        light->GetShadowBias()})
+            PushKey(k, v);
+    } else {
+        k.push_back(~0u);
+    }
+    for (const Color& c : {RenderSettings::ambientSkyColor, RenderSettings::ambientGroundColor})
+        for (float v : {c.r, c.g, c.b}) PushKey(k, v);
+    PushKey(k, RenderSettings::ambientIntensity);
+
+    for (const MeshBatch& b : frame.opaqueBatches) {
+        const Material& m = *b.material;
+        PushKey(k, b.mesh->id);
+        PushKey(k, b.mesh->version);
+        k.push_back(static_cast<std::uint32_t>(m.GetShading()));
+        k.push_back(m.IsDoubleSided() ? 1u : 0u);
+        if (const auto& tex = m.GetMainTexture()) {
+            if (tex->IsRenderTexture()) return false;
+            PushKey(k, tex->GetId());
+            PushKey(k, tex->GetVersion());
+        } else {
+            PushKey(k, std::uint64_t{0});
+        }
+        // Model and normal matrices, colour, emission and shadow receiving of each instance.
+        k.push_back(static_cast<std::uint32_t>(b.instanceCount));
+        const auto first =
+            frame.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance) * InstanceFloats;
+        for (auto it = first; it != first + static_cast<std::ptrdiff_t>(b.instanceCount) * InstanceFloats;
+             ++it)
+            PushKey(k, *it);
+    }
+    for (std::size_t i = 0; i < frame.outlineBatches.size(); ++i) {
+        const MeshBatch& b = frame.outlineBatches[i];
+        PushKey(k, b.mesh->id);
+        PushKey(k, b.mesh->version);
+        PushKey(k, frame.outlineWidths[i]);
+        const auto first =
+            frame.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance) * InstanceFloats;
+        for (auto it = first; it != first + InstanceFloats; ++it) PushKey(k, *it);
+    }
+    return true;
+}
+
+}  // namespace engine::detail

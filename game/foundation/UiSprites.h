@@ -1,0 +1,56 @@
+#pragma once
+// The game's UI art: bright, rounded, toy-like sprites rendered from the SVG sources beside them
+// (assets/Resources/UI/Sprites/Sources, by tools/uiart), shared by every screen so the game has one look.
+// Each sprite is a built-in resource path and, for the panels and buttons, the nine-slice border that keeps
+// its corners unstretched. Loaded once per process and kept; main thread only.
+//
+// Panels and buttons are white-free colour art: tint them only to grey them out (disabled) or flash them.
+#include <array>
+#include <memory>
+
+#include "engine/math/Vector4.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+class UiImage;
+}
+
+struct UiSprite {
+    const char* path;        // built-in resource path, as engine::AssetSystem::LoadResource takes it
+    engine::Vector4 border;  // left, bottom, right, top in sprite pixels; zero: drawn whole
+};
+
+namespace UiSprites {
+// --- sliced: panels, title ribbon, buttons
+inline constexpr UiSprite Panel{"UI/Sprites/panel", {56, 56, 56, 56}};  // cream popup body, 160x160
+inline constexpr UiSprite PanelInner{"UI/Sprites/panel_inner", {32, 32, 32, 32}};    // inset cell, 96x96
+inline constexpr UiSprite Ribbon{"UI/Sprites/ribbon", {100, 0, 100, 0}};             // red title bar, 320x120
+inline constexpr UiSprite ButtonGreen{"UI/Sprites/button_green", {56, 58, 56, 50}};  // pills, 160x112
+inline constexpr UiSprite ButtonBlue{"UI/Sprites/button_blue", {56, 58, 56, 50}};
+inline constexpr UiSprite ButtonOrange{"UI/Sprites/button_orange", {56, 58, 56, 50}};
+// --- icons, 128x128, drawn whole
+inline constexpr UiSprite Close{"UI/Sprites/close", {}};
+inline constexpr UiSprite Coin{"UI/Sprites/coin", {}};
+inline constexpr UiSprite Heart{"UI/Sprites/heart", {}};
+inline constexpr UiSprite Star{"UI/Sprites/star", {}};
+inline constexpr UiSprite Lock{"UI/Sprites/lock", {}};
+inline constexpr UiSprite Tick{"UI/Sprites/tick", {}};
+// --- the six boosters
+inline constexpr UiSprite Magnet{"UI/Sprites/magnet", {}};
+inline constexpr UiSprite Undo{"UI/Sprites/undo", {}};
+inline constexpr UiSprite Freeze{"UI/Sprites/freeze", {}};
+inline constexpr UiSprite Fan{"UI/Sprites/fan", {}};
+inline constexpr UiSprite Bomb{"UI/Sprites/bomb", {}};
+inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
+
+inline constexpr std::array All{Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange,
+                                Close,  Coin,       Heart,  Star,        Lock,       Tick,
+                                Magnet, Undo,       Freeze, Fan,         Bomb,       MegaClock};
+
+// The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
+// no asset system.
+std::shared_ptr<engine::Sprite> Get(const UiSprite& sprite);
+// Puts the sprite on the image, sliced by its border when it has one. A missing sprite leaves the image a
+// plain rectangle of its colour.
+void Apply(engine::UiImage& image, const UiSprite& sprite);
+}  // namespace UiSprites

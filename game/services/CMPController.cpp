@@ -1,0 +1,51 @@
+#include "game/services/CMPController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/task/Tasks.h"
+#include "game/foundation/Configs.h"
+#include "platform/services/Services.h"
+
+void CMPController::Awake() {
+    if (!instance) {
+        instance = this;
+        engine::DontDestroyOnLoad(GetGameObject());
+    } else if (instance.Get() != this) {
+        engine::Destroy(GetGameObject());
+    }
+}
+
+void CMPController::GatherConsent(std::function<void(const std::string&)> onComplete) {
+    platform::Services* services = platform::Services::Current();
+    if (!services) {
+        onComplete("No consent service");
+        return;
+    }
+    services->GetConsent().RequestInfoUpdate(
+        false, [onComplete = std::move(onComplete)](std::optional<platform::ConsentError> error) mutable {
+            if (error) return onComplete(error->message);
+            platform::Services* s = platform::Services::Current();
+            if (!s || s->GetConsent().CanRequestAds()) return onComplete("");
+            // The form is UI: it goes up from the main thread, whatever thread the update answered on.
+            engine::MainThread::Post([onComplete = std::move(onComplete)]() mutable {
+                platform::Services* main = platform::Services::Current();
+                if (!main) return onComplete("No consent service");
+                main->GetConsent().LoadAndShowFormIfRequired(
+                    [onComplete = std::move(onComplete)](std::optional<platform::ConsentError> formError) {
+                        onComplete(formError ? formError->message : "");
+                    });
+            });
+        });
+}
+
+engine::Task<void> CMPController::GatherConsentAndWait() {
+    GatherConsent([](const std::string&) { engine::MainThread::Post([] { Configs::isCMPDone = true; }); });
+    const double deadline = engine::Time::UnscaledTime() + consentWaitLimitMs / 1000.0;
+    co_await engine::WaitUntil(
+        [deadline] { return Configs::isCMPDone || engine::Time::UnscaledTime() >= deadline; });
+    if (!Configs::isCMPDone) {
+        engine::Log::Write("CMPController: no consent answer within 10 s; going on as after a consent error");
+        Configs::isCMPDone = true;
+    }
+}
