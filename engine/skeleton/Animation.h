@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/skeleton/Curve.h"
+#include "engine/math/Curve.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/skeleton/Curve.h"
+#include "engine/math/Curve.h"
 
 #include <cmath>
 

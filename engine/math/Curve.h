@@ -1,7 +1,7 @@
 #pragma once
-// How a keyframe moves on to the next one: straight (linear), holding its value until the next key
-// (stepped), or along a cubic Bezier from (0, 0) to (1, 1) with two control points (x in 0..1), as in
-// CSS timing functions.
+// How a keyframe moves on to the next one (skeleton timelines, animation clips): straight (linear),
+// holding its value until the next key (stepped), or along a cubic Bezier from (0, 0) to (1, 1) with two
+// control points (x in 0..1), as in CSS timing functions.
 namespace engine {
 
 struct Curve {
