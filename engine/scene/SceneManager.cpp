@@ -228,6 +228,9 @@ void SceneManager::ReplaceActiveScene(const std::string& name) {
     active->loaded = true;
     std::vector<Ref<GameObject>> roots;
     for (const auto& root : active->roots) roots.emplace_back(root.get());
+    std::vector<Ref<GameObject>> kept = std::move(persistentFromBuild);
+    persistentFromBuild.clear();
+    roots.insert(roots.end(), kept.begin(), kept.end());
     for (auto& ref : roots)
         if (GameObject* g = ref.Get()) RefreshActivation(*g);
     sceneLoaded.Invoke(*active);
@@ -349,6 +352,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
             from->roots.erase(it);
             object.scene = persistent.get();
             persistent->roots.push_back(std::move(owned));
+            // The persistent scene is awake, but this object was built with a scene that is not yet.
+            if (!from->loaded) persistentFromBuild.emplace_back(object);
             return;
         }
 }
