@@ -28,7 +28,8 @@ class VideoRenderTest : public test::UiFixture {
   protected:
     static void SetUpTestSuite() {
         if (display) return;
-        display = new test::XvfbDisplay();  // stopped at exit with the process's last test
+        static test::XvfbDisplay server;  // stopped at exit, after the last test
+        display = &server;
         if (!display->IsReady()) return;
         window = Window::Create(WindowDef{.width = 540, .height = 960, .title = "video test", .vsync = false},
                                 error)
