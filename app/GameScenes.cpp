@@ -1,17 +1,35 @@
 #include "app/GameScenes.h"
 
 #include "app/GamePlayScene.h"
+#include "app/LoadingScene.h"
+#include "app/MenuScene.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/popups/DailyRewardController.h"
+#include "game/economy/popups/FreeLivePopUpController.h"
+#include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/services/LogEventTracking.h"
 
 namespace app {
 
 void RegisterGameScenes(engine::SceneManager& scenes) {
-    // The start-up and home scenes come with their subsystems; until then they start empty.
-    for (const char* name : {"Loading", "Menu"}) scenes.RegisterScene(name, [](engine::Scene&) {});
+    scenes.RegisterScene("Loading", &LoadingScene::Build);
+    scenes.RegisterScene("Menu", &MenuScene::Build);
     GamePlayScene::RegisterContent();
+    LivesPocketPanel::RegisterPrefab();
+    DailyRewardController::RegisterPrefab();
+    FreeLivePopUpController::RegisterPrefab();
+    HeaderUIManager::openLivesPopup = [] {
+        UiManager* ui = UiManager::instance.Get();
+        if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
+    };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
+}
+
+const std::vector<std::string>& GameSceneNames() {
+    static const std::vector<std::string> names{"Loading", "Menu", "GamePlay"};
+    return names;
 }
 
 }  // namespace app
