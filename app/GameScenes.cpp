@@ -2,6 +2,8 @@
 
 #include "app/GamePlayScene.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
@@ -22,12 +24,14 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Loading", [](engine::Scene&) {});
     scenes.RegisterScene("Menu", [](engine::Scene&) {
         LifeManager::CreateForRun();
+        if (!UiManager::instance) engine::GameObject::Create("UiManager").AddComponent<UiManager>();
         platform::OverlayKit::EnsureEventSystem();
-        HeaderUIManager& header = HeaderBar::BuildOnOwnCanvas();
-        engine::Transform* canvas = header.GetTransform().GetParent();
-        engine::RectTransform& backdrop = platform::OverlayKit::Stretch("Backdrop", *canvas);
-        platform::OverlayKit::Fill(backdrop, engine::Color{0.80f, 0.90f, 1.0f}).SetRaycastTarget(false);
-        backdrop.GetTransform().SetSiblingIndex(0);
+        HeaderBar::BuildOnOwnCanvas();
+        engine::GameObject& backdrop =
+            platform::OverlayKit::RootCanvas("Backdrop", -1, engine::CanvasScaleMode::ScaleWithScreenSize);
+        backdrop.GetComponent<engine::Canvas>()->SetSortingLayerName("Default");
+        engine::RectTransform& fill = platform::OverlayKit::Stretch("Fill", backdrop.GetTransform());
+        platform::OverlayKit::Fill(fill, engine::Color{0.80f, 0.90f, 1.0f}).SetRaycastTarget(false);
     });
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
