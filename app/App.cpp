@@ -1,34 +1,33 @@
 #include "app/App.h"
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "app/GameScenes.h"
+#include "app/LongLivedManagers.h"
+#include "app/QuitSignals.h"
 #include "engine/audio/AudioAssets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/skeleton/SkeletonAssets.h"
+#include "engine/system/ApplicationPaths.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/ZorvManager.h"
+#include "platform/services/DesktopDeviceInfo.h"
+#include "platform/ui/OverlayKit.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
+#ifdef ZORV_DEBUG_TOOLS
+#include "game/debug/DebugPanel.h"
+#include "game/debug/DebugTool.h"
+#endif
 
 namespace app {
-
-namespace {
-
-std::atomic<bool> signalQuit{false};
-
-void OnSignal(int) {
-    signalQuit = true;
-}
-
-}  // namespace
 
 App::App(const AppOptions& opts) : options(opts) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
@@ -38,6 +37,7 @@ App::App(const AppOptions& opts) : options(opts) {
     if (ec) engine::Log::Format("App: cannot create the data folder '{}': {}", options.dataDir, ec.message());
     if (!engine::Log::SetFile(options.dataDir + "/zorv.log"))
         engine::Log::Format("App: cannot open the log file in '{}'", options.dataDir);
+    engine::ApplicationPaths::Set(options.assetsDir, options.dataDir);
 
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -68,6 +68,7 @@ App::App(const AppOptions& opts) : options(opts) {
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
     engine::SpriteAssets::RegisterLoaders();
+    engine::SkeletonAssets::RegisterLoaders();
     if (options.headless) {
         adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
         modalPresenter = std::make_unique<platform::HeadlessModalPresenter>(
@@ -80,6 +81,9 @@ App::App(const AppOptions& opts) : options(opts) {
     services = std::make_unique<platform::Services>(platform::Services::Simulated(
         options.dataDir, options.assetsDir, *clock, *adPresenter, *modalPresenter, &serviceSettings));
     services->Install(*loop, *clock);
+    if (window)
+        if (auto* device = dynamic_cast<platform::DesktopDeviceInfo*>(&services->GetDeviceInfo()))
+            device->SetGlVersion(window->GetGlVersion(), window->GetGlRenderer());
     Configs::ironsource_app_key = serviceSettings.keys.advertAppKey;
 
     scenes = std::make_unique<engine::SceneManager>(*loop);
@@ -100,11 +104,11 @@ App::App(const AppOptions& opts) : options(opts) {
         });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
-    if (options.level) Configs::LevelIndex = *options.level - 1;
+    // main() has held the level against the records (CheckStartOptions), so it fits an int.
+    if (options.level) Configs::LevelIndex = static_cast<int>(*options.level - 1);
     RegisterGameScenes(*scenes);
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallQuitSignals();
 }
 
 App::~App() {
@@ -150,15 +154,30 @@ void App::RunFrames(int count) {
     for (int i = 0; i < count && !loop->IsQuitRequested(); ++i) loop->RunFrame();
 }
 
+void App::EnterFirstScene() {
+    scenes->LoadSceneImmediate(options.scene);
+#ifdef ZORV_DEBUG_TOOLS
+    DebugPanel::Build();
+    DebugTool::quit = [this] { loop->RequestQuit(); };
+    platform::OverlayKit::EnsureEventSystem();
+#endif
+    if (options.scene == "Loading") return;
+    // A scene entered directly finds the services the loading scene would have left, and opens behind the
+    // splash as after a change.
+    LongLivedManagers::Build();
+    if (ZorvManager* overlay = ZorvManager::Instance.Get())
+        if (overlay->changeSceneSplash) overlay->changeSceneSplash->Cover();
+}
+
 int App::Run() {
     if (startStatus != 0) return startStatus;
     if (!scenes->HasScene(options.scene)) {
         engine::Log::Format("zorv: unknown scene '{}'", options.scene);
         return 2;
     }
-    scenes->LoadSceneImmediate(options.scene);
+    EnterFirstScene();
     std::int64_t frames = 0;
-    while (!loop->IsQuitRequested() && !signalQuit) {
+    while (!loop->IsQuitRequested() && !IsQuitSignalled()) {
         if (options.quitAfterFrames && frames >= *options.quitAfterFrames) break;
         loop->RunFrame();
         ++frames;

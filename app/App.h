@@ -38,6 +38,9 @@ class App {
     // Runs frames until quit is requested or --quit-after-frames is reached; returns the exit status
     // (non-zero at once when start-up failed, as without a display).
     int Run();
+    // Loads the start scene; one entered directly (not "Loading") gets the long-lived managers and opens
+    // behind the splash.
+    void EnterFirstScene();
     void RunFrames(int count);
 
     const AppOptions& Options() const { return options; }

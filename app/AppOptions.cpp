@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 namespace app {
 
@@ -19,6 +20,18 @@ bool ParseNumber(const std::string& text, T& out) {
         auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
         return ec == std::errc{} && ptr == text.data() + text.size();
     }
+}
+
+// A whole number, saturated at the int64 ends instead of refused, so a huge level gets the range message.
+bool ParseSaturated(const std::string& text, std::int64_t& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (ptr != text.data() + text.size() || text.empty()) return false;
+    if (ec == std::errc::result_out_of_range) {
+        out = text[0] == '-' ? std::numeric_limits<std::int64_t>::min()
+                             : std::numeric_limits<std::int64_t>::max();
+        return true;
+    }
+    return ec == std::errc{};
 }
 
 }  // namespace
@@ -72,8 +85,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--fixed-dt needs seconds between 0 and 1");
             o.fixedDt = dt;
         } else if (a == "--level") {
-            int n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--level needs a level number >= 1");
+            std::int64_t n = 0;
+            if (!value(v) || !ParseSaturated(v, n)) return fail("--level needs a level number");
             o.level = n;
         } else if (a == "--seed") {
             std::uint64_t s = 0;

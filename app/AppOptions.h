@@ -17,7 +17,9 @@ struct AppOptions {
     std::optional<double> fixedDt;      // manual clock stepping this many seconds a frame
     std::optional<std::uint64_t> seed;  // every random draw of the game
     std::string screenshotPath;         // last frame as PNG before quitting
-    std::optional<int> level;           // 1-based level stored as the current one before the first scene
+    // 1-based level stored as the current one before the first scene; any whole number as typed (beyond
+    // the 64-bit range: its end), for CheckStartOptions to hold against the level records.
+    std::optional<std::int64_t> level;
     bool help = false;
 };
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -99,7 +101,7 @@ struct BulletBackend::Impl {
         BodyId id = 0;
         std::unique_ptr<btRigidBody> rigid;
         MotionState motion;
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;  // the root shape last
+        std::vector<std::shared_ptr<btCollisionShape>> shapes;  // the root shape last; hulls shared
         bool isCompound = false;
         bool isStatic = false;
         bool kinematic = false;
@@ -210,14 +212,14 @@ struct BulletBackend::Impl {
         b.hasPendingShape = false;
         const bool wasIn = b.inWorld;
         Remove(b);
-        std::vector<std::unique_ptr<btCollisionShape>> shapes;
+        std::vector<std::shared_ptr<btCollisionShape>> shapes;
         shapes.reserve(pieces.size() + 1);
         const bool single = pieces.size() == 1 && pieces[0].center.SqrMagnitude() < 1e-12f &&
                             std::fabs(pieces[0].rotation.w) > 1.0f - 1e-7f;
         if (single) {
             shapes.push_back(MakeShape(pieces[0]));
         } else if (!pieces.empty()) {
-            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(pieces.size()));
+            auto compound = std::make_shared<btCompoundShape>(true, static_cast<int>(pieces.size()));
             for (const ColliderShape& piece : pieces) {
                 shapes.push_back(MakeShape(piece));
                 compound->addChildShape(btTransform(ToBt(piece.rotation), ToBt(piece.center)),
@@ -307,38 +309,55 @@ struct BulletBackend::Impl {
         }
     }
 
-    std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& piece) const {
+    std::shared_ptr<btCollisionShape> MakeShape(const ColliderShape& piece) {
         switch (piece.kind) {
             case ColliderShape::Kind::Box: {
                 btVector3 half = ToBt(piece.size) * 0.5f;
                 half.setMax(btVector3(0.001f, 0.001f, 0.001f));
-                auto box = std::make_unique<btBoxShape>(half);
+                auto box = std::make_shared<btBoxShape>(half);
                 // The margin sits inside a box; thin boxes need a thinner one or they lose their shape.
                 box->setMargin(std::min(0.04f, 0.5f * std::min({half.x(), half.y(), half.z()})));
                 return box;
             }
             case ColliderShape::Kind::Sphere:
-                return std::make_unique<btSphereShape>(std::max(0.001f, piece.radius));
+                return std::make_shared<btSphereShape>(std::max(0.001f, piece.radius));
             case ColliderShape::Kind::Capsule: {
                 const float r = std::max(0.001f, piece.radius);
                 const float cylinder = std::max(0.0f, piece.height - 2 * r);
-                if (piece.direction == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
-                if (piece.direction == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-                return std::make_unique<btCapsuleShape>(r, cylinder);
+                if (piece.direction == 0) return std::make_shared<btCapsuleShapeX>(r, cylinder);
+                if (piece.direction == 2) return std::make_shared<btCapsuleShapeZ>(r, cylinder);
+                return std::make_shared<btCapsuleShape>(r, cylinder);
             }
-            case ColliderShape::Kind::ConvexHull: {
-                std::vector<btVector3> points = InsetHull(piece.points);
-                auto hull = std::make_unique<btConvexHullShape>();
-                for (const btVector3& p : points) hull->addPoint(p, false);
-                hull->recalcLocalAabb();
-                hull->setMargin(HullMargin);
-                return hull;
-            }
+            case ColliderShape::Kind::ConvexHull:
+                return SharedHull(piece.points);
         }
         return nullptr;
     }
 
+    // Bodies of one object type at one scale have the same hull points: they share one shape, inset once.
+    // Bullet shapes are read-only once built; a shape goes with the last body that uses it.
+    std::shared_ptr<btCollisionShape> SharedHull(const std::vector<Vector3>& points) {
+        std::string key(reinterpret_cast<const char*>(points.data()), points.size() * sizeof(Vector3));
+        std::weak_ptr<btCollisionShape>& slot = hulls[key];
+        if (std::shared_ptr<btCollisionShape> shared = slot.lock()) return shared;
+        auto hull = std::make_shared<btConvexHullShape>();
+        for (const btVector3& p : InsetHull(points)) hull->addPoint(p, false);
+        hull->recalcLocalAabb();
+        hull->setMargin(HullMargin);
+        slot = hull;
+        ++hullsBuilt;
+        // Forget the hulls no body holds once they outnumber those in use, so the table stays small.
+        if (hulls.size() > 2 * liveHullsAtLastSweep + 64) {
+            std::erase_if(hulls, [](const auto& entry) { return entry.second.expired(); });
+            liveHullsAtLastSweep = hulls.size();
+        }
+        return hull;
+    }
+
     PhysicsSettings settings;
+    std::unordered_map<std::string, std::weak_ptr<btCollisionShape>> hulls;  // by the points' bytes
+    std::size_t liveHullsAtLastSweep = 0;
+    int hullsBuilt = 0;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
@@ -577,6 +596,10 @@ void BulletBackend::ClearMoved() {
     for (BodyId id : impl->moved)
         if (impl->bodies[id - 1]) impl->bodies[id - 1]->moved = false;
     impl->moved.clear();
+}
+
+int BulletBackend::HullShapesBuilt() const {
+    return impl->hullsBuilt;
 }
 
 std::optional<BackendHit> BulletBackend::Raycast(const Ray& ray, float maxDistance) const {

@@ -42,6 +42,9 @@ class BulletBackend final : public PhysicsBackend {
     void ClearMoved() override;
     std::optional<BackendHit> Raycast(const Ray& ray, float maxDistance) const override;
 
+    // Hull shapes built so far: bodies given the same hull points share one.
+    int HullShapesBuilt() const;
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl;

@@ -1,7 +1,9 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -21,6 +23,11 @@ namespace engine {
 namespace {
 
 constexpr int kSchemaVersion = 1;
+
+// Another connection holds the write lock for one row's commit (10 to 125 us, see the header), so two
+// seconds rides out a slow disk; a holder that never lets go still fails the write with a log line
+// instead of freezing the game.
+constexpr int kBusyTimeoutMs = 2000;
 
 // Stored in the "type" column; the value column has no affinity, so SQLite keeps what we bind.
 enum RowType : int { kRowInt = 1, kRowFloat = 2, kRowString = 3 };
@@ -68,6 +75,50 @@ std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_
     return result;
 }
 
+// A path as a "file:" URI, so it can carry open parameters; '?', '#' and '%' in a folder name stay literal.
+std::string FileUri(const std::filesystem::path& path, std::string_view parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || std::string_view("/._-~").find(static_cast<char>(c)) != std::string_view::npos)
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
+    }
+    uri += "?";
+    uri += parameters;
+    return uri;
+}
+
+// A run that could only read the file leaves SQLite's side files read-only (they take the file's mode),
+// and as they stand they refuse every write of a later run that may write the file. Mended before opening:
+// their mode is set to the file's, or, when they belong to someone else, they are replaced by a copy.
+void MakeSideFilesWritable(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    if (::access(path.c_str(), W_OK) != 0) return;
+    std::error_code error;
+    const fs::perms mode = fs::status(path, error).permissions();
+    if (error) return;
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        const fs::path side = WithSuffix(path, suffix);
+        if (!fs::exists(side, error) || ::access(side.c_str(), W_OK) == 0) continue;
+        fs::permissions(side, mode, error);
+        if (error) {
+            const fs::path copy = WithSuffix(side, ".copy");
+            fs::copy_file(side, copy, fs::copy_options::overwrite_existing, error);
+            if (!error) fs::permissions(copy, mode, error);
+            if (!error) fs::rename(copy, side, error);
+            if (error) fs::remove(copy, error);
+        }
+        Log::Format("Prefs: {} was left read-only by an earlier run; {}", side.string(),
+                    ::access(side.c_str(), W_OK) == 0 ? "made it writable again" : "cannot make it writable");
+    }
+}
+
+bool HasContent(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::file_size(file, error) > 0 && !error;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -82,20 +133,31 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& filePath,
         CloseFile();
         values.clear();
         std::string corruption = reason;
+        auto salvaged = SalvageRows();
         if (MoveAside()) {
             result = OpenFile(reason);
             if (result == OpenResult::Ok) result = LoadRows(reason);
+            const std::size_t found = salvaged.size();
+            if (result == OpenResult::Ok && KeepSalvaged(std::move(salvaged)))
+                Log::Format("Prefs: recovered {} keys from the damaged file", found);
         } else {
             result = OpenResult::Failed;
             reason = fmt::format("{}, and it could not be moved aside", corruption);
         }
     }
-    if (result != OpenResult::Ok) {
-        CloseFile();
-        values.clear();
-        Log::Format("Prefs: cannot use {}: {}; preferences will not be kept this session", path.string(),
-                    reason);
+    if (result == OpenResult::Ok) return;
+    CloseFile();
+    values.clear();
+    std::error_code error;
+    std::string readReason;
+    if (result == OpenResult::Failed && std::filesystem::exists(path, error) && LoadReadOnly(readReason)) {
+        Log::Format(
+            "Prefs: cannot write {}: {}; playing on what it holds, progress will not be kept this run",
+            path.string(), reason);
+        return;
     }
+    values.clear();
+    Log::Format("Prefs: cannot use {}: {}; preferences will not be kept this session", path.string(), reason);
 }
 
 PreferenceStore::~PreferenceStore() {
@@ -108,12 +170,20 @@ PreferenceStore::~PreferenceStore() {
 PreferenceStore::OpenResult PreferenceStore::OpenFile(std::string& reason) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+    MakeSideFilesWritable(path);
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, vfs);
     auto fail = [&](int code, std::string what) {
         reason = fmt::format("{}: {}", what, Describe(db, code));
         return IsCorruption(code) ? OpenResult::Corrupt : OpenResult::Failed;
     };
     if (rc != SQLITE_OK) return fail(rc, "open");
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // SQLite quietly opens a file it may not write read-only; found here, before the first read creates
+    // side files that a later, writable run would inherit.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        reason = "the file is read-only";
+        return OpenResult::Failed;
+    }
 
     // The first read also replays a WAL left by a killed process.
     std::string check;
@@ -183,31 +253,130 @@ PreferenceStore::OpenResult PreferenceStore::LoadRows(std::string& reason) {
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
         if (rc != SQLITE_ROW) break;
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        sqlite3_column_bytes(stmt, 0));
-        const int type = sqlite3_column_int(stmt, 1);
-        const int storage = sqlite3_column_type(stmt, 2);
-        if (type == kRowInt && storage == SQLITE_INTEGER) {
-            values.emplace(std::move(key), std::int64_t{sqlite3_column_int64(stmt, 2)});
-        } else if (type == kRowFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-            values.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
-        } else if (type == kRowFloat && storage == SQLITE_NULL) {
-            // SQLite stores a bound NaN as NULL.
-            values.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
-        } else if (type == kRowString && storage == SQLITE_TEXT) {
-            values.emplace(std::move(key),
-                           std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                                       sqlite3_column_bytes(stmt, 2)));
-        } else {
-            Log::Format("Prefs: ignoring \"{}\" in {}: type {} with a value of storage class {}", key,
-                        path.string(), type, storage);
-        }
+        TakeRow(stmt, values);
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     if (rc != SQLITE_OK) reason = fmt::format("reading rows: {}", Describe(db, rc));
     sqlite3_finalize(stmt);
     if (rc == SQLITE_OK) return OpenResult::Ok;
     return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Failed;
+}
+
+// Columns key, type, value of the current row; a row whose value does not match its type is skipped.
+void PreferenceStore::TakeRow(sqlite3_stmt* stmt, Rows& into) const {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                    sqlite3_column_bytes(stmt, 0));
+    const int type = sqlite3_column_int(stmt, 1);
+    const int storage = sqlite3_column_type(stmt, 2);
+    if (type == kRowInt && storage == SQLITE_INTEGER) {
+        into.emplace(std::move(key), std::int64_t{sqlite3_column_int64(stmt, 2)});
+    } else if (type == kRowFloat && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
+        into.emplace(std::move(key), static_cast<float>(sqlite3_column_double(stmt, 2)));
+    } else if (type == kRowFloat && storage == SQLITE_NULL) {
+        // SQLite stores a bound NaN as NULL.
+        into.emplace(std::move(key), std::numeric_limits<float>::quiet_NaN());
+    } else if (type == kRowString && storage == SQLITE_TEXT) {
+        into.emplace(std::move(key), std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                                 sqlite3_column_bytes(stmt, 2)));
+    } else {
+        Log::Format("Prefs: ignoring \"{}\" in {}: type {} with a value of storage class {}", key,
+                    path.string(), type, storage);
+    }
+}
+
+// A connection that only reads, for a file this process may not write or that is damaged. A WAL with
+// content is read through a normal read-only connection, which needs the side files; otherwise
+// "immutable" reads the main file alone, which also works in a folder where no side file can be created.
+// Null when neither can read the header; `version` gets the schema version.
+sqlite3* PreferenceStore::OpenReader(std::string& version, std::string& reason) const {
+    const char* vfs = options.vfsName.empty() ? nullptr : options.vfsName.c_str();
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    for (std::string_view parameters : {"mode=ro", "immutable=1"}) {
+        if (parameters == "mode=ro" && !HasContent(WithSuffix(path, "-wal"))) continue;
+        sqlite3* reader = nullptr;
+        int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &reader, flags, vfs);
+        // Lets a file shorter than its header says be read up to where it ends (the integrity check
+        // still reports it); on a connection that only reads, it changes nothing on file.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(reader, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = QueryOne(reader, "PRAGMA user_version", &version);
+        if (rc == SQLITE_OK) return reader;
+        reason = Describe(reader, rc);
+        sqlite3_close(reader);
+    }
+    return nullptr;
+}
+
+bool PreferenceStore::LoadReadOnly(std::string& reason) {
+    std::string version, check, tables;
+    sqlite3* reader = OpenReader(version, reason);
+    if (!reader) return false;
+    int rc = QueryOne(reader, "PRAGMA integrity_check(1)", &check);
+    if (rc == SQLITE_OK) rc = QueryOne(reader, "SELECT count(*) FROM sqlite_schema", &tables);
+    bool loaded = false;
+    if (rc != SQLITE_OK) {
+        reason = Describe(reader, rc);
+    } else if (check != "ok") {
+        reason = check;
+    } else if (tables == "0") {
+        loaded = true;  // created but never written
+    } else if (version == std::to_string(kSchemaVersion)) {
+        db = reader;
+        loaded = LoadRows(reason) == OpenResult::Ok;
+        db = nullptr;
+    } else {
+        reason = fmt::format("unknown schema version {}", version);
+    }
+    sqlite3_close(reader);
+    if (!loaded) values.clear();
+    readOnly = loaded;
+    return loaded;
+}
+
+// Every row still reachable in a damaged file: forward in key order up to the first unreadable page, then
+// backward from the last key down to it, so a damaged leaf page loses only its own rows. A file of another
+// schema version yields nothing: its rows may not mean what ours do.
+PreferenceStore::Rows PreferenceStore::SalvageRows() const {
+    Rows rows;
+    std::string version, reason;
+    sqlite3* reader = OpenReader(version, reason);
+    if (!reader) return rows;
+    if (version == std::to_string(kSchemaVersion)) {
+        for (const char* sql : {"SELECT key, type, value FROM prefs ORDER BY key",
+                                "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(reader, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                           sqlite3_column_bytes(stmt, 0));
+                if (rows.contains(key)) break;  // the backward read met the forward one
+                TakeRow(stmt, rows);
+            }
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(reader);
+    return rows;
+}
+
+// One transaction, so the fresh file holds all of the recovered keys or none.
+bool PreferenceStore::KeepSalvaged(Rows rows) {
+    if (rows.empty()) return true;
+    int rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (auto it = rows.begin(); rc == SQLITE_OK && it != rows.end(); ++it) {
+        BindRow(it->first, it->second);
+        rc = sqlite3_step(upsert);
+        sqlite3_reset(upsert);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Log::Format("Prefs: could not keep the keys recovered from the damaged file: {}", Describe(db, rc));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    values = std::move(rows);
+    return true;
 }
 
 void PreferenceStore::CloseFile() {
@@ -225,7 +394,7 @@ void PreferenceStore::CloseFile() {
 // the file and a later DeleteKey really removes such a row.
 void PreferenceStore::Reload() {
     CloseFile();
-    std::map<std::string, Value, std::less<>> previous = std::move(values);
+    Rows previous = std::move(values);
     values.clear();
     std::string reason;
     OpenResult result = OpenFile(reason);
@@ -234,6 +403,7 @@ void PreferenceStore::Reload() {
     // Never moved aside mid-session: the file held good data moments ago.
     CloseFile();
     values = std::move(previous);
+    readOnly = true;
     Log::Format("Prefs: cannot reopen {} after a failed write: {}; changes from now on will not be kept",
                 path.string(), reason);
 }
@@ -257,8 +427,7 @@ bool PreferenceStore::MoveAside() {
         if (error) Log::Format("Prefs: could not move {} aside: {}", side.string(), error.message());
     }
     std::filesystem::remove(WithSuffix(path, "-shm"), error);
-    Log::Format("Prefs: {} was unreadable; moved it to {} and starting with defaults", path.string(),
-                aside.string());
+    Log::Format("Prefs: {} was unreadable; moved it to {}", path.string(), aside.string());
     return true;
 }
 
@@ -336,7 +505,7 @@ bool PreferenceStore::EndBatch() {
     const bool dropped = batchDropped;
     batchDropped = false;
     if (dropped) return false;
-    if (!batchOpen) return true;
+    if (!batchOpen) return !readOnly;
     batchOpen = false;
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;
@@ -365,22 +534,12 @@ bool PreferenceStore::RefusedByBatch(std::string_view key) const {
     return true;
 }
 
-// The file first, memory only once the commit succeeded: a refused write changes neither.
+// The file first, memory only once the commit succeeded: a refused write changes neither. A read-only
+// store has no file to refuse, so memory follows and the false says it will not be kept.
 bool PreferenceStore::Write(std::string_view key, const Value& value) {
     if (RefusedByBatch(key)) return false;
     if (db) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
-            sqlite3_bind_int(upsert, 2, kRowInt);
-            sqlite3_bind_int64(upsert, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(upsert, 2, kRowFloat);
-            sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
-        } else {
-            const std::string& s = std::get<std::string>(value);
-            sqlite3_bind_int(upsert, 2, kRowString);
-            sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-        }
+        BindRow(key, value);
         const int rc = sqlite3_step(upsert);
         sqlite3_reset(upsert);
         if (rc != SQLITE_DONE) {
@@ -397,7 +556,23 @@ bool PreferenceStore::Write(std::string_view key, const Value& value) {
         it->second = value;
     else
         values.emplace(std::string(key), value);
-    return true;
+    return !readOnly;
+}
+
+// Binds without copying: both must outlive the next step of `upsert`.
+void PreferenceStore::BindRow(std::string_view key, const Value& value) {
+    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
+        sqlite3_bind_int(upsert, 2, kRowInt);
+        sqlite3_bind_int64(upsert, 3, *i);
+    } else if (const float* f = std::get_if<float>(&value)) {
+        sqlite3_bind_int(upsert, 2, kRowFloat);
+        sqlite3_bind_double(upsert, 3, static_cast<double>(*f));
+    } else {
+        const std::string& s = std::get<std::string>(value);
+        sqlite3_bind_int(upsert, 2, kRowString);
+        sqlite3_bind_text(upsert, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
 }
 
 // Goes to the file even for a key memory lacks: after a refused write whose commit reached the file
@@ -418,7 +593,7 @@ bool PreferenceStore::DeleteKey(std::string_view key) {
         }
     }
     if (auto it = values.find(key); it != values.end()) values.erase(it);
-    return true;
+    return !readOnly;
 }
 
 bool PreferenceStore::DeleteAll() {
@@ -436,7 +611,7 @@ bool PreferenceStore::DeleteAll() {
         }
     }
     values.clear();
-    return true;
+    return !readOnly;
 }
 
 }  // namespace engine

@@ -41,9 +41,14 @@ class PreferenceStore {
   public:
     // A memory-only store: nothing is kept past its lifetime. Writes always succeed.
     PreferenceStore();
-    // Opens (or creates) the file. A file that is corrupt, truncated or not ours is moved aside as
-    // "<path>.corrupt-<UTC time>" with a log line, and the store starts empty. A file that cannot be
-    // opened at all is left alone; the store then runs memory-only (IsPersistent() is false), logged once.
+    // Opens (or creates) the file. Every statement waits up to 2 s for another connection's lock.
+    // - A file that is corrupt or truncated has every row that can still be read copied into a fresh file,
+    //   and is moved aside as "<path>.corrupt-<UTC time>"; logged with the count of keys recovered. A file
+    //   that is not ours (another schema or version) is moved aside whole and the store starts empty.
+    // - A file that can be read but not written (read-only file or folder) is read once; the store is then
+    //   IsReadOnly(): reads show what it holds, writes change memory only and return false. Logged once.
+    // - A file that cannot be opened at all is left alone; the store then runs memory-only (IsPersistent()
+    //   is false), logged once.
     explicit PreferenceStore(const std::filesystem::path& path, const PreferenceStoreOptions& options = {});
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -59,8 +64,9 @@ class PreferenceStore {
     // --- writes: committed to the file before returning ---
     // Each returns false (with a log line) when the file refused the write. The store then rereads the
     // file, so reads go on showing exactly what a restart would find: the old value, or the new one in
-    // the rare case the disk failed only at the flush after taking the write. A write may replace a
-    // value of another type.
+    // the rare case the disk failed only at the flush after taking the write. When even the reread fails,
+    // the store becomes IsReadOnly(). A write may replace a value of another type.
+    // In a read-only store every write changes memory only, so play goes on, and returns false.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetInt64(std::string_view key, std::int64_t value);
     bool SetFloat(std::string_view key, float value);
@@ -76,13 +82,17 @@ class PreferenceStore {
     // refused inside a batch, or CancelBatch, drops the whole batch (memory goes back to the file), and
     // the batch's later writes are refused until its outermost end.
     void BeginBatch();
-    // False when the outermost batch was dropped or its commit refused; true inside a nested batch.
+    // False when the outermost batch was dropped or its commit refused, or the store is read-only; true
+    // inside a nested batch.
     bool EndBatch();
     void CancelBatch();
 
     // --- state ---
     // True when writes reach a file (false for a memory store or a file that could not be opened).
     bool IsPersistent() const { return db != nullptr; }
+    // True when progress is no longer kept: the file could be read but not written, or could not be
+    // reopened after a failed write. The start-up reads this to tell the player once.
+    bool IsReadOnly() const { return readOnly; }
     const std::filesystem::path& Path() const { return path; }
     std::size_t KeyCount() const { return values.size(); }
 
@@ -91,7 +101,14 @@ class PreferenceStore {
 
     enum class OpenResult { Ok, Corrupt, Failed };
     OpenResult OpenFile(std::string& reason);
+    using Rows = std::map<std::string, Value, std::less<>>;
     OpenResult LoadRows(std::string& reason);
+    void TakeRow(sqlite3_stmt* stmt, Rows& into) const;
+    sqlite3* OpenReader(std::string& version, std::string& reason) const;
+    bool LoadReadOnly(std::string& reason);
+    Rows SalvageRows() const;
+    bool KeepSalvaged(Rows rows);
+    void BindRow(std::string_view key, const Value& value);
     void CloseFile();
     void Reload();
     bool MoveAside();
@@ -106,7 +123,8 @@ class PreferenceStore {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
-    std::map<std::string, Value, std::less<>> values;  // mirrors the file's well-formed rows
+    bool readOnly = false;  // writes go to memory only, and report so
+    Rows values;            // mirrors the file's well-formed rows
     int batchDepth = 0;
     bool batchOpen = false;     // a transaction is open on the file
     bool batchDropped = false;  // the current batch lost its writes

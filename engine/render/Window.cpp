@@ -59,9 +59,14 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     float ddpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(sdl), &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
     current = w.get();
+    auto glText = [](GLenum name) {
+        const auto* text = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(text ? text : "");
+    };
+    w->glVersion = glText(GL_VERSION);
+    w->glRenderer = glText(GL_RENDERER);
     Log::Format("Window: {}x{} points, {}x{} pixels, {} / {}", w->width, w->height, w->drawableWidth,
-                w->drawableHeight, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+                w->drawableHeight, w->glVersion, w->glRenderer);
     return w;
 }
 

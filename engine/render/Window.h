@@ -39,6 +39,9 @@ class Window {
     void RefreshSize();
     void SwapBuffers();
     std::uint32_t GetId() const { return windowId; }
+    // The context's GL_VERSION and GL_RENDERER texts, as the driver reports them.
+    const std::string& GetGlVersion() const { return glVersion; }
+    const std::string& GetGlRenderer() const { return glRenderer; }
 
   private:
     friend struct WindowAccess;
@@ -48,6 +51,8 @@ class Window {
     void* glContext = nullptr;  // SDL_GLContext
     std::uint32_t windowId = 0;
     int width = 0, height = 0, drawableWidth = 0, drawableHeight = 0;
+    std::string glVersion;
+    std::string glRenderer;
     static inline Window* current = nullptr;
 };
 

@@ -167,7 +167,7 @@ HeaderUIManager& HeaderBar::BuildOnOwnCanvas() {
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
     canvas.SetSortingLayerName("UI");
-    canvas.SetSortingOrder(0);
+    canvas.SetSortingOrder(5);
     auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
     scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});

@@ -63,6 +63,20 @@ engine::Task<void> ChangeSceneSplash::Show(std::function<void()> action) {
     if (action) action();
 }
 
+void ChangeSceneSplash::Cover() {
+    FirstActivation();
+    ++generation;
+    KillTweens();
+    GetGameObject().SetActive(true);
+    if (imgBG) imgBG->SetAlpha(1);
+    if (txtLoading) txtLoading->SetAlpha(1);
+    if (logo) {
+        logo->GetTransform().SetLocalPosition({0, 0, 0});
+        logo->GetTransform().SetLocalScale(engine::Vector3::One());
+        SetLogoAlpha(1);
+    }
+}
+
 void ChangeSceneSplash::Hide(std::function<void()> action) {
     HideRoutine(std::move(action), generation).Forget();
 }

@@ -26,6 +26,8 @@ class ChangeSceneSplash : public engine::Component {
     // Started, not awaited: after 1000 ms fades out, runs action as the logo vanishes (about 1.25 s after
     // the call) and deactivates the splash once the background is gone (about 1.85 s).
     void Hide(std::function<void()> action);
+    // Shows the splash as a finished show leaves it, at once: for a first scene entered without a change.
+    void Cover();
 
   private:
     void FirstActivation();

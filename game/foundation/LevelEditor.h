@@ -34,9 +34,15 @@ struct LevelEditor {
     std::vector<MatchObjectData> specialObjects;
     std::vector<RewardItemData> rewardItems;
 
+    // The most objects a record may put on the board, counted as the level spawns them (goal and trash
+    // counts rounded up to threes, 0 as 9): about three times the fullest shipped level (205), and far
+    // below what one frame can spawn. Bounds each entry's count as well.
+    static constexpr int MaxBoardObjects = 600;
+
     // Makes ".asset" level records loadable by address as LevelEditor (AddressablesManager::Load).
     static void RegisterLoader();
-    // Throws engine::AssetException naming the address when the bytes are no level record.
+    // Throws engine::AssetException naming the address when the bytes are no level record, or when an
+    // entry's count or the board's total goes beyond MaxBoardObjects (whatever the count's size in JSON).
     static std::shared_ptr<LevelEditor> Decode(const engine::AssetBytes& bytes);
 };
 

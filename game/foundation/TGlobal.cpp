@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
@@ -227,7 +229,7 @@ bool TGlobal::IsPointerOverUIObject(engine::Vector2 screenPosition) {
 
 void TGlobal::TextToReward(engine::Text& text, RewardType type, int count, std::string_view contact) {
     text.SetText(type == RewardType::InfinityLifeTime ? ConvertSecondsToReadableTime(count)
-                                                      : "x" + std::to_string(count));
+                                                      : fmt::format("x{}", count));
     if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
 }
 
@@ -236,7 +238,7 @@ void TGlobal::TextToReward(engine::WorldText& text, RewardType type, int count, 
     if (type == RewardType::InfinityLifeTime)
         text.SetText(ConvertSecondsToReadableTime(count));
     else if (value >= 1 && value <= 10 && type != RewardType::Item)
-        text.SetText("x" + std::to_string(count));
+        text.SetText(fmt::format("x{}", count));
     if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
 }
 
@@ -245,7 +247,9 @@ void TGlobal::TextToReward(engine::WorldText& text, RewardType type, int count, 
 int TGlobal::GetNextMultipleOfThree(int number) {
     if (number == 0) return 9;
     if (number % 3 == 0) return number;
-    return number - number % 3 + 3;
+    // Stops at the last multiple of three an int holds (2147483646): INT_MAX itself would overflow.
+    const std::int64_t up = std::int64_t{number} - number % 3 + 3;
+    return static_cast<int>(std::min<std::int64_t>(up, std::numeric_limits<int>::max() / 3 * 3));
 }
 
 std::string TGlobal::CreateGamePlayId() {

@@ -17,6 +17,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LevelHudLink.h"
@@ -25,6 +26,7 @@
 #include "game/gameplay/TargetLabelController.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -220,8 +222,17 @@ engine::Task<void> GameManager::InitLevel() {
         bar->InitBoxPosition();
     levelBuilt = true;
 
-    // No scene splash in front of the level yet, so play starts at once; but not before every object has
-    // run its own set-up (next frame), which would freeze it again.
+    // The splash covers the set-up; play starts as it uncovers the laid-out level. Without one, play starts
+    // at once, but not before every object has run its own set-up (next frame), which would freeze it again.
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (overlay && overlay->IsSplashActive()) {
+        overlay->HideSceneSplash([self] {
+            if (!self) return;
+            self->onEnablePhysic.Invoke();
+            self->PostSplashStart().Forget();
+        });
+        co_return;
+    }
     co_await engine::NextFrame();
     if (!self) co_return;
     onEnablePhysic.Invoke();
@@ -229,6 +240,7 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
+    if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
     LevelHudLink::onPlayStarted.Invoke();
     // The level-start boosters come later; the music they start when done starts here meanwhile.
     if (SoundController* sound = SoundController::instance.Get())
@@ -241,6 +253,27 @@ engine::Task<void> GameManager::PostSplashStart() {
 void GameManager::LevelLoadFailed(const std::string& what) {
     engine::Log::Format("GameManager: level {} cannot be played: {} did not load", Configs::LevelIndex + 1,
                         what);
+    // The level ends here: the countdown, taps and hints stop, and what was spawned leaves the board.
+    GameFlags::isEndGame = true;
+    for (const auto* list : {&matchObjects, &specialObjects})
+        for (const auto& m : *list)
+            if (m) m->GetGameObject().SetActive(false);
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (!overlay) return;
+    // No life is spent; closing the notice goes home.
+    auto notice = [] {
+        ZorvManager* o = ZorvManager::Instance.Get();
+        if (!o) return;
+        o->ShowPopupNoti(TGlobal::GetLocalizedString("Zorv", "error"),
+                         TGlobal::GetLocalizedString("Zorv", "level_load_failed"), [] {
+                             if (ZorvManager* z = ZorvManager::Instance.Get())
+                                 z->LoadSceneSplash("Menu").Forget();
+                         });
+    };
+    if (overlay->IsSplashActive())
+        overlay->HideSceneSplash(notice);
+    else
+        notice();
 }
 
 void GameManager::CheckX2Crown() {

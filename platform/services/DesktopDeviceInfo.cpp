@@ -18,13 +18,15 @@ ScreenRect DesktopDeviceInfo::SafeArea() const {
     return {s.x, s.y, s.width, s.height};
 }
 
-void DesktopDeviceInfo::SetGlVersion(std::string_view glVersion) {
-    shaderLevel = ShaderLevelOf(glVersion);
+void DesktopDeviceInfo::SetGlVersion(std::string_view glVersion, std::string_view glRenderer) {
+    shaderLevel = ShaderLevelOf(glVersion, glRenderer);
     if (shaderLevel == 0)
         engine::Log::Format("Device: unreadable GL version \"{}\"; shader level 0", glVersion);
 }
 
-int DesktopDeviceInfo::ShaderLevelOf(std::string_view glVersion) {
+int DesktopDeviceInfo::ShaderLevelOf(std::string_view glVersion, std::string_view glRenderer) {
+    for (std::string_view software : {"llvmpipe", "softpipe", "swrast"})
+        if (glRenderer.find(software) != std::string_view::npos) return 30;
     // "OpenGL ES 3.1 Mesa ..." on phones and GLES contexts, "4.5 (Core Profile) Mesa ..." on desktop GL.
     constexpr std::string_view esPrefix = "OpenGL ES ";
     const bool es = glVersion.substr(0, esPrefix.size()) == esPrefix;

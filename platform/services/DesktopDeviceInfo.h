@@ -23,9 +23,11 @@ class DesktopDeviceInfo final : public DeviceInfo {
     int TargetFrameRate() const override { return targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate = framesPerSecond; }
 
-    // The renderer's GL_VERSION text, once it has a context; unreadable text gives level 0 with one log line.
-    void SetGlVersion(std::string_view glVersion);
-    static int ShaderLevelOf(std::string_view glVersion);
+    // The renderer's GL_VERSION and GL_RENDERER texts, once it has a context; unreadable version text gives
+    // level 0 with one log line.
+    void SetGlVersion(std::string_view glVersion, std::string_view glRenderer = {});
+    // A software rasteriser (llvmpipe, softpipe, swrast) is level 30, whatever version it reports.
+    static int ShaderLevelOf(std::string_view glVersion, std::string_view glRenderer = {});
     // MemTotal of /proc/meminfo, else the physical pages the OS reports; 0 when neither answers.
     static int ReadSystemMemoryMb();
 

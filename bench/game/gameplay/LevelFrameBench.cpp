@@ -1,8 +1,11 @@
-// The level with the most objects (level 190: 201 objects) booted headless with real Bullet and the null
-// renderer, on a manual clock of 1/60 s frames run as fast as they go. Measured: the wall time from the scene
-// change to the first frame the player can tap; each frame's cost while the pile settles and while a player
-// taps three of a kind every few frames, split into the physics step and everything else (game logic, UI,
-// tweens, tasks); and the process's peak memory at the end. Figures are printed and set as counters.
+// The level with the most objects (level 190: 201 objects) with real Bullet, on a manual clock of 1/60 s
+// frames run as fast as they go: headless with the null renderer, and in a 540x960 window under a private
+// Xvfb (software GL) at the low and the high device tier, which is what the player sees. Measured: the wall
+// time from the scene change to the first frame the player can tap; each frame's cost while the pile settles
+// and while a player taps three of a kind every few frames, split into the physics step, drawing (3D and UI)
+// and everything else on the main thread (game logic, UI layout, tweens, tasks); and the process's peak
+// memory at the end (run one benchmark per process for a peak of its own). Figures are printed and set as
+// counters.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -19,10 +22,13 @@
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/UnderBoxController.h"
 #include "game/level_screens/UIGameManager.h"
+#include "tests/engine/render/XvfbDisplay.h"
 
 namespace {
 
@@ -33,20 +39,32 @@ double Ms(Clock::duration d) {
 }
 
 struct FrameTimes {
-    std::vector<double> total, physics, awake;
+    std::vector<double> total, physics, render, awake;
 
     static double Median(std::vector<double> v) {
         if (v.empty()) return 0;
         std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
         return v[v.size() / 2];
     }
+    static double Percentile95(std::vector<double> v) {
+        if (v.empty()) return 0;
+        const auto at = v.begin() + static_cast<long>(v.size() * 95 / 100);
+        std::nth_element(v.begin(), at, v.end());
+        return *at;
+    }
     static double Worst(const std::vector<double>& v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
     }
+    // The main thread's own work: the frame less the physics step and the drawing.
     std::vector<double> Rest() const {
         std::vector<double> out(total.size());
-        for (std::size_t i = 0; i < total.size(); ++i) out[i] = total[i] - physics[i];
+        for (std::size_t i = 0; i < total.size(); ++i) out[i] = total[i] - physics[i] - render[i];
         return out;
+    }
+    double Share(const std::vector<double>& part) const {
+        double t = 0, p = 0;
+        for (std::size_t i = 0; i < total.size(); ++i) t += total[i], p += part[i];
+        return t > 0 ? p / t : 0;
     }
     double PhysicsShare() const {
         double t = 0, p = 0;
@@ -55,8 +73,9 @@ struct FrameTimes {
     }
 };
 
-// Times the physics phase with two hooks made after the runtime's own: one at the end of LateUpdate (just
-// before the physics step) and one after the step in the Physics phase.
+// Times the physics step and the drawing with hooks made after the runtime's own: at the end of LateUpdate
+// (just before the step), after the step in the Physics phase, at the end of TransformSync (after the UI's
+// layout, just before drawing) and after the renderer's hook in the Render phase.
 class PhaseClock {
   public:
     explicit PhaseClock(engine::FrameLoop& loop) {
@@ -64,12 +83,29 @@ class PhaseClock {
                      [this] { before = Clock::now(); });
         loop.AddHook(engine::FramePhase::Physics, "bench: after physics",
                      [this] { physics = Ms(Clock::now() - before); });
+        loop.AddHook(engine::FramePhase::TransformSync, "bench: before render",
+                     [this] { before = Clock::now(); });
+        loop.AddHook(engine::FramePhase::Render, "bench: after render",
+                     [this] { render = Ms(Clock::now() - before); });
     }
-    double physics = 0;
+    double physics = 0, render = 0;
 
   private:
     Clock::time_point before;
 };
+
+// Where the level is drawn.
+enum class Display { Headless, WindowLowTier, WindowHighTier };
+
+// The device tiers' picture settings (the start-up's table).
+void ApplyTier(Display display) {
+    engine::RenderSettings::Reset();
+    if (display == Display::WindowLowTier) {
+        engine::RenderSettings::renderScale = 0.75f;
+        engine::RenderSettings::msaaSamples = 1;
+        engine::RenderSettings::shadowDistance = 0;
+    }
+}
 
 bool IsSettled() {
     for (const auto& m : GameManager::instance->matchObjects)
@@ -93,19 +129,34 @@ std::map<std::string, std::vector<MatchObject*>> TappableByType() {
     return out;
 }
 
-void BM_Level190Headless(benchmark::State& state) {
+void Level190(benchmark::State& state, Display display) {
+    const char* const names[] = {"headless", "window, low tier", "window, high tier"};
+    const char* const name = names[static_cast<int>(display)];
+    std::unique_ptr<engine::test::XvfbDisplay> xvfb;
+    if (display != Display::Headless) {
+        xvfb = std::make_unique<engine::test::XvfbDisplay>();
+        if (!xvfb->IsReady()) {
+            state.SkipWithError("Xvfb is not available");
+            return;
+        }
+    }
     for (auto _ : state) {
         engine::Log::SetQuiet(true);
         const auto dataDir =
             std::filesystem::temp_directory_path() / ("zorv-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         app::AppOptions o;
-        o.headless = true;
+        o.headless = display == Display::Headless;
         o.fixedDt = 1.0 / 60.0;
         o.seed = 190;
         o.dataDir = dataDir.string();
         o.level = 190;
         app::App game(o);
+        if (display != Display::Headless && !game.GetRenderer()) {
+            state.SkipWithError("no window");
+            return;
+        }
+        ApplyTier(display);
         PhaseClock phases(game.Loop());
         engine::Input::Reset();
 
@@ -127,6 +178,7 @@ void BM_Level190Headless(benchmark::State& state) {
             game.RunFrames(1);
             into.total.push_back(Ms(Clock::now() - t0));
             into.physics.push_back(phases.physics);
+            into.render.push_back(phases.render);
             into.awake.push_back(static_cast<double>(std::count_if(
                 GameManager::instance->matchObjects.begin(), GameManager::instance->matchObjects.end(),
                 [](const auto& m) { return m && m->rigidbody && !m->rigidbody->IsSleeping(); })));
@@ -181,32 +233,48 @@ void BM_Level190Headless(benchmark::State& state) {
         state.counters["objects"] = static_cast<double>(objects);
         state.counters["first_tap_ms"] = firstTapMs;
         state.counters["settle_median_ms"] = FrameTimes::Median(settle.total);
-        state.counters["settle_worst_ms"] = FrameTimes::Worst(settle.total);
-        state.counters["settle_physics_share"] = settle.PhysicsShare();
+        state.counters["settle_p95_ms"] = FrameTimes::Percentile95(settle.total);
         state.counters["play_median_ms"] = FrameTimes::Median(play.total);
+        state.counters["play_p95_ms"] = FrameTimes::Percentile95(play.total);
         state.counters["play_worst_ms"] = FrameTimes::Worst(play.total);
-        state.counters["play_physics_share"] = play.PhysicsShare();
+        state.counters["play_physics_share"] = play.Share(play.physics);
+        state.counters["play_render_share"] = play.Share(play.render);
         state.counters["logic_median_ms"] = FrameTimes::Median(play.Rest());
         state.counters["peak_rss_mb"] = peakMb;
+        const engine::RenderStats& drawn = game.GetRenderer()->GetStats();
+        auto line = [](const char* what, const FrameTimes& t) {
+            return fmt::format(
+                "  {}: {} frames, median {:.2f} ms, 95th percentile {:.2f} ms, worst {:.2f} ms; physics "
+                "{:.0f}%, "
+                "drawing {:.0f}%, logic and UI {:.0f}% (median {:.2f} ms)\n",
+                what, t.total.size(), FrameTimes::Median(t.total), FrameTimes::Percentile95(t.total),
+                FrameTimes::Worst(t.total), t.Share(t.physics) * 100, t.Share(t.render) * 100,
+                t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()));
+        };
         fmt::print(
-            "level 190: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n"
-            "  settling: {} frames, median {:.3f} ms, worst {:.3f} ms, physics {:.0f}% (rest: median {:.3f}, "
-            "worst "
-            "{:.3f} ms)\n"
-            "  playing:  {} frames, median {:.3f} ms, worst {:.3f} ms, physics {:.0f}% (rest: median {:.3f}, "
-            "worst "
-            "{:.3f} ms); {} taps, {} in the bar at the end{}; bodies awake: median {}\n"
+            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n{}{}"
+            "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
+            "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
-            objects, firstTapMs, startFrames, settle.total.size(), FrameTimes::Median(settle.total),
-            FrameTimes::Worst(settle.total), settle.PhysicsShare() * 100, FrameTimes::Median(settle.Rest()),
-            FrameTimes::Worst(settle.Rest()), play.total.size(), FrameTimes::Median(play.total),
-            FrameTimes::Worst(play.total), play.PhysicsShare() * 100, FrameTimes::Median(play.Rest()),
-            FrameTimes::Worst(play.Rest()), taps, inBar, ended() ? " (the level ended)" : "",
-            FrameTimes::Median(play.awake), peakMb);
+            name, objects, firstTapMs, startFrames, line("settling", settle), line("playing ", play), taps,
+            inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake), drawn.triangles,
+            drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples, peakMb);
         std::filesystem::remove_all(dataDir);
+        engine::RenderSettings::Reset();
         engine::Log::SetQuiet(false);
     }
 }
+void BM_Level190Headless(benchmark::State& state) {
+    Level190(state, Display::Headless);
+}
+void BM_Level190WindowLowTier(benchmark::State& state) {
+    Level190(state, Display::WindowLowTier);
+}
+void BM_Level190WindowHighTier(benchmark::State& state) {
+    Level190(state, Display::WindowHighTier);
+}
 BENCHMARK(BM_Level190Headless)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level190WindowLowTier)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Level190WindowHighTier)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

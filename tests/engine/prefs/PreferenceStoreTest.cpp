@@ -197,12 +197,27 @@ TEST(PreferenceStore, UnopenableFileRunsInMemoryAndSaysSo) {
 
 // --- damaged files ---
 
-enum class Damage { Garbage, HalfTruncated, HeaderOnly, ForeignSchema, FutureVersion };
+enum class Damage {
+    Garbage,
+    HalfTruncated,
+    LastPageCut,
+    MiddlePage,
+    HeaderOnly,
+    ForeignSchema,
+    FutureVersion
+};
+
+// What of the damaged file's 400 keys must reach the fresh store.
+enum class Recovery { None, AnyCorrect, SomeButNotAll };
 
 struct DamageCase {
     Damage damage;
     const char* name;
+    Recovery recovery;
 };
+
+constexpr int kFilledKeys = 400;
+const std::string kFilledValue(200, 'v');
 
 void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -236,13 +251,24 @@ void MakeDamagedFile(Damage damage, const std::filesystem::path& file) {
     {
         PreferenceStore store(file);
         // Enough rows for many pages, so a cut loses some of the tree.
-        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'v'));
+        for (int i = 0; i < kFilledKeys; ++i) store.SetString("key" + std::to_string(i), kFilledValue);
     }
     std::string bytes = ReadBytes(file);
     switch (damage) {
         case Damage::HalfTruncated:
             bytes.resize(bytes.size() / 2);
             break;
+        case Damage::LastPageCut:
+            bytes.resize(bytes.size() - 4096);
+            break;
+        case Damage::MiddlePage: {
+            // One page of noise halfway through the file, where a leaf of the table sits.
+            constexpr std::size_t kPage = 4096;
+            const std::size_t start = bytes.size() / kPage / 2 * kPage;
+            std::mt19937 random(11);
+            for (std::size_t i = start; i < start + kPage; ++i) bytes[i] = static_cast<char>(random());
+            break;
+        }
         case Damage::HeaderOnly:
             bytes.resize(60);
             break;
@@ -260,11 +286,13 @@ void MakeDamagedFile(Damage damage, const std::filesystem::path& file) {
 
 class PreferenceStoreDamage : public ::testing::TestWithParam<DamageCase> {};
 
-TEST_P(PreferenceStoreDamage, IsMovedAsideLoggedAndReplacedByAFreshStore) {
+// One damaged page once threw away every saved key; now what can be read goes into the fresh store.
+TEST_P(PreferenceStoreDamage, IsMovedAsideAndWhatCanBeReadIsKeptInAFreshStore) {
     TempDir dir;
     const std::filesystem::path file = dir / "prefs.db";
     MakeDamagedFile(GetParam().damage, file);
     const std::string damagedBytes = ReadBytes(file);
+    std::size_t recovered = 0;
     {
         LogCapture log;
         Log::SetQuiet(true);
@@ -272,8 +300,23 @@ TEST_P(PreferenceStoreDamage, IsMovedAsideLoggedAndReplacedByAFreshStore) {
         Log::SetQuiet(false);
         EXPECT_EQ(log.Count("was unreadable; moved it to"), 1u);
         ASSERT_TRUE(store.IsPersistent());
-        EXPECT_EQ(store.KeyCount(), 0u);
-        EXPECT_EQ(store.GetInt("key1", 17), 17);
+        recovered = store.KeyCount();
+        EXPECT_EQ(log.Count(fmt::format("recovered {} keys from the damaged file", recovered)), 1u);
+        switch (GetParam().recovery) {
+            case Recovery::None:
+                EXPECT_EQ(recovered, 0u);
+                break;
+            case Recovery::AnyCorrect:
+                break;
+            case Recovery::SomeButNotAll:
+                EXPECT_GT(recovered, 0u);
+                EXPECT_LT(recovered, static_cast<std::size_t>(kFilledKeys));
+                break;
+        }
+        std::size_t correct = 0;
+        for (int i = 0; i < kFilledKeys; ++i)
+            if (store.GetString("key" + std::to_string(i), "missing") == kFilledValue) ++correct;
+        EXPECT_EQ(correct, recovered) << "every recovered key holds its saved value";
         ASSERT_TRUE(store.SetInt("fresh", 1));
     }
     ASSERT_EQ(dir.CountFiles(".corrupt-"), 1);
@@ -288,15 +331,19 @@ TEST_P(PreferenceStoreDamage, IsMovedAsideLoggedAndReplacedByAFreshStore) {
     PreferenceStore reopened(file);
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_EQ(reopened.GetInt("fresh"), 1);
+    EXPECT_EQ(reopened.KeyCount(), recovered + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, PreferenceStoreDamage,
-                         ::testing::Values(DamageCase{Damage::Garbage, "Garbage"},
-                                           DamageCase{Damage::HalfTruncated, "HalfTruncated"},
-                                           DamageCase{Damage::HeaderOnly, "HeaderOnly"},
-                                           DamageCase{Damage::ForeignSchema, "ForeignSchema"},
-                                           DamageCase{Damage::FutureVersion, "FutureVersion"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Damages, PreferenceStoreDamage,
+    ::testing::Values(DamageCase{Damage::Garbage, "Garbage", Recovery::None},
+                      DamageCase{Damage::HalfTruncated, "HalfTruncated", Recovery::AnyCorrect},
+                      DamageCase{Damage::LastPageCut, "LastPageCut", Recovery::SomeButNotAll},
+                      DamageCase{Damage::MiddlePage, "MiddlePage", Recovery::SomeButNotAll},
+                      DamageCase{Damage::HeaderOnly, "HeaderOnly", Recovery::None},
+                      DamageCase{Damage::ForeignSchema, "ForeignSchema", Recovery::None},
+                      DamageCase{Damage::FutureVersion, "FutureVersion", Recovery::None}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A process killed while creating the file leaves an empty one; that is a new store, not damage.
 TEST_F(PreferenceStoreFile, EmptyFileIsAFreshStoreNotDamage) {

@@ -21,7 +21,8 @@ namespace foundation_test {
 
 class ScriptedServices {
   public:
-    ScriptedServices() {
+    // A bridge of the test's own replaces the desktop one.
+    explicit ScriptedServices(std::unique_ptr<platform::NativeBridge> bridge = nullptr) {
         platform::ServiceBackends b;
         auto h = std::make_unique<platform::ScriptedHaptics>();
         auto a = std::make_unique<platform::ScriptedAnalytics>();
@@ -40,7 +41,7 @@ class ScriptedServices {
         b.notifications = Keep(notifications);
         b.store = std::make_unique<platform::ScriptedStore>();
         platform::DeviceSettings device;
-        b.nativeBridge = std::make_unique<platform::DesktopNativeBridge>(device);
+        b.nativeBridge = bridge ? std::move(bridge) : std::make_unique<platform::DesktopNativeBridge>(device);
         b.deviceInfo = std::make_unique<platform::DesktopDeviceInfo>(device);
         services = std::make_unique<platform::Services>(std::move(b));
     }

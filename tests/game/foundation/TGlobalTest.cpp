@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,12 @@ TEST(TGlobal, SecondToHourDropsDaysAndRoundsShortTimesUpToAMinute) {
     EXPECT_EQ(TGlobal::SecondToHour(90000, "hh\\:mm\\:ss"), "01:00:00");
 }
 
-TEST(TGlobal, NextMultipleOfThreeCountsZeroAsNine) {
+TEST(TGlobal, NextMultipleOfThreeCountsZeroAsNineAndStopsAtTheIntRange) {
     const std::pair<int, int> cases[] = {{0, 9}, {1, 3}, {3, 3}, {4, 6}, {5, 6}, {6, 6}, {7, 9}, {10, 12}};
     for (auto [in, out] : cases) EXPECT_EQ(TGlobal::GetNextMultipleOfThree(in), out) << in;
+    // Issue 24 (14): INT_MAX rounded up overflowed a signed int; it stops at the last multiple in range.
+    EXPECT_EQ(TGlobal::GetNextMultipleOfThree(INT_MAX), INT_MAX - 1);
+    EXPECT_EQ(TGlobal::GetNextMultipleOfThree(INT_MAX - 1), INT_MAX - 1);
 }
 
 TEST(TGlobal, EpochSecondsAreSixtyFourBitWallClockReadings) {

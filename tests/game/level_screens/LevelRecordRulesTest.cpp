@@ -138,3 +138,17 @@ TEST(LevelTrash, RocketsTakeTheLargestTrashGroupFirstAndPadWithEmptyEntries) {
     EXPECT_EQ(s.GetMatchObjectsTrash(2).size(), 2u);
     EXPECT_TRUE(s.GetMatchObjectsTrash(0).empty());
 }
+
+// Issue 24 (14): a goal count beyond any board spawned objects inside one frame until memory ran out.
+TEST(LevelSpawn, ARecordBeyondTheBoardFailsItsLoadAndSpawnsNothing) {
+    CustomContent content(
+        Record(R"({"icon": "apple", "count": 2147483646})", R"({"icon": "ball", "count": 3})"));
+    PlayHarness play(1, 7, content.Dir());
+    engine::LogCapture log;
+    play.Step(30);
+    GameManager& s = play.Session();
+    EXPECT_FALSE(s.IsLevelBuilt());
+    EXPECT_TRUE(s.matchObjects.empty());
+    EXPECT_TRUE(log.Contains("asks for 2147483646 'apple' objects"));
+    EXPECT_TRUE(log.Contains("level 1 cannot be played: the level record did not load"));
+}

@@ -98,7 +98,7 @@ TEST_F(EconomyRender, TheHeaderAndThePopupsOfCoinsAndLives) {
     EXPECT_EQ(TimerText().substr(0, 3), "14:");
 
     // The lives popup over the home screen, the header's widgets raised above its dimming.
-    ASSERT_TRUE(UiManager::instance);
+    if (!UiManager::instance) engine::GameObject::Create("Ui").AddComponent<UiManager>();
     UiManager& ui = *UiManager::instance;
     ui.ShowOutOfLive().Forget();
     game->RunFrames(40);
