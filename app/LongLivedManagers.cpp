@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/FreeGiftManager.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/DataController.h"
@@ -12,7 +13,9 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/LockFps.h"
+#include "game/foundation/OstrelNativeCode.h"
 #include "game/foundation/SoundController.h"
+#include "game/foundation/TextFontManager.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/VibrationController.h"
 #include "game/foundation/ZorvManager.h"
@@ -51,10 +54,6 @@ void BuildSound() {
 }
 
 void HookUpperSubsystems() {
-    ZorvManager::hideBanner = &IronSourceController::HideBanner;
-    DatetimeController::sendDayRetention = [](int day) {
-        LogEventTracking::day_retention(static_cast<float>(day));
-    };
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };
@@ -81,14 +80,19 @@ void LongLivedManagers::Build() {
     if (!VibrationController::instances) Kept<VibrationController>("VibrationController");
     if (!engine::FindObjectOfType<LockFps>()) Kept<LockFps>("LockFps");
     if (!UiManager::instance) Kept<UiManager>("UiManager");
-    if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
-    if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");
     if (!CMPController::instance) Kept<CMPController>("CMPController");
     if (!IronSourceController::instance)
         engine::DontDestroyOnLoad(IronSourceController::Create().GetGameObject());
     if (!IAPController::Instance) Kept<IAPController>("IAPController");
     if (!LifeManager::Instance) Kept<LifeManager>("LifeManager");
+    if (!FreeGiftManager::instance) Kept<FreeGiftManager>("FreeGiftManager");
+    if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");
+    if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
     if (!NotificationController::instance) Kept<NotificationController>("NotificationController");
+    if (!OstrelNativeCode::instance) Kept<OstrelNativeCode>("OstrelNativeCode");
+    // The font manager lives with the scene that applies the language, as it asks.
+    if (!TextFontManager::Instance())
+        engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();
 }
 
 }  // namespace app

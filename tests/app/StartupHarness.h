@@ -18,6 +18,8 @@
 #include "app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
@@ -50,7 +52,7 @@ inline void ResetRunState() {
 class StartupHarness {
   public:
     // settings: merged over the shipped services.json; remoteDocument: when not empty, the fetched document.
-    // assetsDir empty: the shipped content.
+    // assetsDir: empty for the shipped content.
     explicit StartupHarness(const std::filesystem::path& dataDir, const nlohmann::json& settings = {},
                             const std::string& remoteDocument = {}, const std::string& assetsDir = {})
         : dataDir(dataDir) {
@@ -110,6 +112,12 @@ class StartupHarness {
             ++frames;
         }
         return predicate();
+    }
+    // A tap at the centre of a UI element, and frames for the click to land.
+    void TapUi(const engine::Component& element) {
+        const auto corners = element.GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        engine::Input::QueueTap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        Step(3);
     }
     std::string ActiveScene() { return game->Scenes().GetActiveScene().GetName(); }
     // The home scene is open and the loading screen is gone.
