@@ -11,7 +11,7 @@ RewardThresholdNode Step(int id, int required, std::vector<RewardItemData> rewar
 
 RewardItemData Seconds(const char* type, int seconds) {
     RewardItemData d(type, seconds);
-    d.contact = "s";
+    d.contact.assign(1, 's');  // not = "s": g++ 12 at -O3 flags that with a false overlap warning
     return d;
 }
 
