@@ -17,8 +17,13 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "platform/services/DesktopDeviceInfo.h"
+#include "platform/ui/OverlayKit.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
+#ifdef ZORV_DEBUG_TOOLS
+#include "game/debug/DebugPanel.h"
+#include "game/debug/DebugTool.h"
+#endif
 
 namespace app {
 
@@ -147,6 +152,11 @@ void App::RunFrames(int count) {
 
 void App::EnterFirstScene() {
     scenes->LoadSceneImmediate(options.scene);
+#ifdef ZORV_DEBUG_TOOLS
+    DebugPanel::Build();
+    DebugTool::quit = [this] { loop->RequestQuit(); };
+    platform::OverlayKit::EnsureEventSystem();
+#endif
     if (options.scene == "Loading") return;
     // A scene entered directly finds the services the loading scene would have left, and opens behind the
     // splash as after a change.

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/BGType.h"
+#include "game/foundation/Configs.h"
 #include "game/foundation/HudSprites.h"
 #include "game/foundation/LevelEditor.h"
 #include "game/foundation/SoundController.h"
@@ -42,6 +43,8 @@
 #include "game/level_screens/FillBar.h"
 #include "game/level_screens/GameCrownUI.h"
 #include "game/level_screens/UIGameManager.h"
+#include "game/services/TrackingMatchAction.h"
+#include "game/services/UIBanerSize.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -293,6 +296,22 @@ void BuildGoalLabels(engine::Transform& root, Vector2 top) {
     labels.blackPanel->GetGameObject().SetActive(false);
 }
 
+// The strip along the bottom edge that the banner advert covers; its height is the banner's.
+void BuildBannerArea(UIGameManager& ui, engine::Transform& root) {
+    GameObject& strip = GameObject::Create("popupBannerAds", &root);
+    auto& rect = strip.AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 0});
+    rect.SetPivot({0.5f, 0});
+    rect.SetAnchoredPosition({0, 0});
+    rect.SetSizeDelta({0, Configs::bannerHeight()});
+    auto& image = strip.AddComponent<engine::UiImage>();
+    image.SetColor(Color{0.30f, 0.18f, 0.45f, 0.18f});
+    image.SetRaycastTarget(false);
+    strip.AddComponent<UIBanerSize>().banner = rect;
+    strip.SetActive(false);  // shown when play starts, unless the ads are removed
+    ui.popupBannerAds = strip;
+}
+
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -324,6 +343,7 @@ void BuildHud() {
     crownBadge.GetGameObject().SetActive(false);
 
     BuildGoalLabels(root, top);
+    BuildBannerArea(ui, root);
 }
 
 }  // namespace
@@ -363,6 +383,9 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& positions = GameObject::Create("UIPositionManager");
     positions.AddComponent<UIPositionManager>();
+
+    GameObject& tracking = GameObject::Create("TrackingMatchAction");
+    tracking.AddComponent<TrackingMatchAction>();
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();

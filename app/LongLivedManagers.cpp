@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/FreeGiftManager.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/DataController.h"
@@ -11,15 +12,19 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/LockFps.h"
+#include "game/foundation/OstrelNativeCode.h"
 #include "game/foundation/SoundController.h"
+#include "game/foundation/TextFontManager.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/VibrationController.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/foundation/ZorvOverlay.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/services/AdjustManager.h"
 #include "game/services/CMPController.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
+#include "game/services/NotificationController.h"
 
 namespace app {
 
@@ -34,10 +39,6 @@ T& Kept(const char* name) {
 }
 
 void HookUpperSubsystems() {
-    ZorvManager::hideBanner = &IronSourceController::HideBanner;
-    DatetimeController::sendDayRetention = [](int day) {
-        LogEventTracking::day_retention(static_cast<float>(day));
-    };
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };
@@ -69,6 +70,14 @@ void LongLivedManagers::Build() {
         engine::DontDestroyOnLoad(IronSourceController::Create().GetGameObject());
     if (!IAPController::Instance) Kept<IAPController>("IAPController");
     if (!LifeManager::Instance) Kept<LifeManager>("LifeManager");
+    if (!FreeGiftManager::instance) Kept<FreeGiftManager>("FreeGiftManager");
+    if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");
+    if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
+    if (!NotificationController::instance) Kept<NotificationController>("NotificationController");
+    if (!OstrelNativeCode::instance) Kept<OstrelNativeCode>("OstrelNativeCode");
+    // The font manager lives with the scene that applies the language, as it asks.
+    if (!TextFontManager::Instance())
+        engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();
 }
 
 }  // namespace app

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/economy/HeaderBar.h"
+#include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/TGlobal.h"
@@ -88,6 +90,10 @@ void MenuScene::Build(engine::Scene&) {
         OverlayKit::PillButton("btnPlay", t, {0.5f, 0.3f}, {0, 0}, {520, 190}, Color{0.40f, 0.80f, 0.55f},
                                TGlobal::GetLocalizedString("Zorv", "play", ""), style);
     (void)play.OnClick().Add(&Play);
+
+    // Entered directly (--scene Menu) the loading scene's lives service is missing.
+    LifeManager::CreateForRun();
+    HeaderBar::BuildOnOwnCanvas();
 }
 
 }  // namespace app

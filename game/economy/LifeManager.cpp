@@ -8,6 +8,7 @@
 #include "engine/input/AppFocus.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/UserInfo.h"
@@ -26,6 +27,13 @@ void LifeManager::Awake() {
     currentEnergy = engine::Prefs::GetInt(CURRENT_ENERGY, Configs::maxLife);
     lastEnergyIncreaseTime = engine::Prefs::GetInt64(kLastIncrease, TGlobal::GetUnixTime());
     UpdateEnergyOffline();
+}
+
+LifeManager& LifeManager::CreateForRun() {
+    if (LifeManager* existing = Instance.Get()) return *existing;
+    engine::GameObject& g = engine::GameObject::Create("LifeManager");
+    engine::DontDestroyOnLoad(g);
+    return g.AddComponent<LifeManager>();
 }
 
 void LifeManager::OnDestroy() {

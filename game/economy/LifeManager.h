@@ -31,6 +31,9 @@ class LifeManager : public engine::Component {
     engine::Event<> OnEndLimitlessTime;
     engine::Event<> OnEnergyChange;
 
+    // The run's lives service: the existing instance, or a new one on an object kept across scene loads.
+    static LifeManager& CreateForRun();
+
     // Limitless seconds left. Reading it keeps the stored value current, so it writes preferences.
     float currentLimitlessEnergyTime();
 

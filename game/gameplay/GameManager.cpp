@@ -26,6 +26,7 @@
 #include "game/gameplay/TargetLabelController.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -239,6 +240,7 @@ engine::Task<void> GameManager::InitLevel() {
 }
 
 engine::Task<void> GameManager::PostSplashStart() {
+    if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
     LevelHudLink::onPlayStarted.Invoke();
     // The level-start boosters come later; the music they start when done starts here meanwhile.
     if (SoundController* sound = SoundController::instance.Get())

@@ -22,6 +22,7 @@
 #include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/PhysicManager.h"
 #include "game/gameplay/UIPositionManager.h"
+#include "game/services/TrackingMatchAction.h"
 
 using namespace engine;
 
@@ -282,6 +283,7 @@ void MatchObject::ClickMoveToBox(bool isVibration) {
 
 Task<void> MatchObject::ClickMoveToBoxAsync(bool isVibration) {
     if (GameFlags::isEndGame || clicked || isDestroying) co_return;
+    if (TrackingMatchAction* tracking = TrackingMatchAction::Instance()) tracking->TrackTap(type);
     Ref<MatchObject> self(this);
     if (isVibration) VibrationController::Haptic();
     clicked = true;

@@ -9,6 +9,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/MatchObject.h"
+#include "game/services/TrackingMatchAction.h"
 
 namespace {
 engine::Tween FadeImage(engine::UiImage& image, float alpha, float duration) {
@@ -38,6 +39,8 @@ void TargetLabelController::InitData(const std::vector<MatchObjectData>& matchOb
         if (!label) continue;
         label->InitData(entry);
         labelObjectTargets.push_back(label);
+        if (TrackingMatchAction* tracking = TrackingMatchAction::Instance())
+            tracking->targetTypes.push_back(label->type);
     }
 }
 

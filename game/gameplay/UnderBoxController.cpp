@@ -23,6 +23,7 @@
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/services/TrackingMatchAction.h"
 
 using namespace engine;
 
@@ -356,6 +357,7 @@ Task<void> UnderBoxController::Merge3Object(MatchObject& obj0, MatchObject& obj1
     Ref<UnderBoxController> self(this);
     Ref<MatchObject> r0(obj0), r1(obj1), r2(obj2);
 
+    if (TrackingMatchAction* tracking = TrackingMatchAction::Instance()) tracking->TrackMerge(obj0.type);
     ResetPlaneBoxs();
     for (int i = 0; i < Count(); ++i)
         if (PlaneBox* slot = SlotAt(i); slot && listMatchObject[static_cast<std::size_t>(i)])

@@ -65,7 +65,7 @@ void UIGameManager::DisconnectLevel() {
 }
 
 void UIGameManager::OnPlayStarted() {
-    if (popupBannerAds && Configs::isRemoveAdsFull) popupBannerAds->SetActive(false);
+    if (popupBannerAds) popupBannerAds->SetActive(!Configs::isRemoveAdsFull);
 }
 
 void UIGameManager::OnGoalsCollected() {

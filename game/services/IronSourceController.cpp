@@ -12,6 +12,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/ZorvManager.h"
 #include "game/services/AdjustManager.h"
 #include "game/services/ISAdQualityController.h"
 #include "game/services/LogEventTracking.h"
@@ -81,6 +82,15 @@ void IronSourceController::RunSafely(const Callback& callback, const char* what)
     } catch (const std::exception& e) {
         engine::Log::Format("IronSourceController: the {} callback failed: {}", what, e.what());
     }
+}
+
+void IronSourceController::SetLoadingVeil(bool shown) {
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (!overlay) return;
+    if (shown)
+        overlay->ShowLoading();
+    else
+        overlay->HideLoading();
 }
 
 void IronSourceController::MuteSound(bool mute) {
@@ -244,6 +254,7 @@ void IronSourceController::FinishInterstitial(const std::shared_ptr<Interstitial
 void IronSourceController::OnInterstitialClosed() {
     // The fallback button already finished this request: its close report changes nothing.
     if (!currentAdFull || currentAdFull->finished) return;
+    SetLoadingVeil(false);
     StopAllTimers();
     HideFallbackButtons();
     FinishInterstitial(currentAdFull);
@@ -256,6 +267,7 @@ void IronSourceController::CloseErrorAdFull() {
     FinishInterstitial(currentAdFull);
     DelayedReload(timers.Token()).Forget();
     setCountTimeAds(-1);
+    SetLoadingVeil(false);
     MuteSound(false);
     IsShowingInterstitialAd = false;
 }
@@ -283,6 +295,7 @@ void IronSourceController::ShowReward(std::shared_ptr<EventData_AdInteraction> e
     HideFallbackButtons();
     MuteSound(true);
     StopAllTimers();
+    SetLoadingVeil(true);
     ShowFallbackButtonLater(btnCloseRewardAds, timers.Token()).Forget();
     // The previous request's callbacks are dropped with it; late reports of its advert are not this one's.
     if (currentReward && currentReward->showId != 0) replacedRewardShowId = currentReward->showId;
@@ -325,6 +338,7 @@ void IronSourceController::OnRewarded(const AdInfo& info) {
     if (!isCheckRewardedEvent) return;
     // It closed first: the reward report is what pays.
     isCheckRewardedEvent = false;
+    SetLoadingVeil(false);
     MuteSound(false);
     PayReward();
     CheckTimeRewardInter();
@@ -342,6 +356,7 @@ void IronSourceController::CloseRewarded() {
     // The fallback button and the closed report share this step; only the first one counts.
     if (currentReward->closed) return;
     currentReward->closed = true;
+    SetLoadingVeil(false);
     MuteSound(false);
     StopAllTimers();
     if (iswatchCompeleAds) {
@@ -356,6 +371,7 @@ void IronSourceController::CloseRewarded() {
 }
 
 void IronSourceController::OnRewardedShowFailed() {
+    SetLoadingVeil(false);
     MuteSound(false);
 }
 

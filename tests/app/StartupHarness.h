@@ -18,6 +18,8 @@
 #include "app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
@@ -50,8 +52,9 @@ inline void ResetRunState() {
 class StartupHarness {
   public:
     // settings: merged over the shipped services.json; remoteDocument: when not empty, the fetched document.
+    // assetsDir: empty for the shipped content.
     explicit StartupHarness(const std::filesystem::path& dataDir, const nlohmann::json& settings = {},
-                            const std::string& remoteDocument = {})
+                            const std::string& remoteDocument = {}, const std::string& assetsDir = {})
         : dataDir(dataDir) {
         ResetRunState();
         engine::Log::SetQuiet(true);
@@ -83,6 +86,7 @@ class StartupHarness {
         o.seed = 11;
         o.dataDir = dataDir.string();
         o.scene = "Loading";
+        o.assetsDir = assetsDir;
         game = std::make_unique<app::App>(o);
         engine::Input::Reset();
     }
@@ -108,6 +112,12 @@ class StartupHarness {
             ++frames;
         }
         return predicate();
+    }
+    // A tap at the centre of a UI element, and frames for the click to land.
+    void TapUi(const engine::Component& element) {
+        const auto corners = element.GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        engine::Input::QueueTap({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        Step(3);
     }
     std::string ActiveScene() { return game->Scenes().GetActiveScene().GetName(); }
     // The home scene is open and the loading screen is gone.

@@ -18,15 +18,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/GlLeakSuppressions.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
-
-// The display server's client libraries keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
-}
 
 struct Line {
     const char* locale;

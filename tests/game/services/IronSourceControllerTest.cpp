@@ -10,6 +10,7 @@
 #include "ServicesFixture.h"
 #include "engine/prefs/Prefs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/ZorvManager.h"
 #include "game/services/AdjustManager.h"
 
 namespace {
@@ -21,6 +22,9 @@ class IronSourceControllerTest : public services_test::ServicesFixture {
     void SetUp() override {
         ServicesFixture::SetUp();
         Configs::ironsource_app_key = "testkey";
+        auto& overlay = engine::GameObject::Create("Overlay").AddComponent<ZorvManager>();
+        overlay.loading = engine::GameObject::Create("Loading");
+        overlay.loading->SetActive(false);
         auto& object = engine::GameObject::Create("Ads");
         controller = &object.AddComponent<IronSourceController>();
         controller->btnCloseAdFull = engine::GameObject::Create("btnCloseAdFull");
@@ -33,6 +37,7 @@ class IronSourceControllerTest : public services_test::ServicesFixture {
     }
     void TearDown() override {
         IronSourceController::instance.Reset();
+        ZorvManager::Instance.Reset();
         Configs::ironsource_app_key.clear();
         Configs::adaptiveBannerHeight = 50;
         ServicesFixture::TearDown();
@@ -54,6 +59,8 @@ class IronSourceControllerTest : public services_test::ServicesFixture {
             std::count_if(phone.ads->shows.begin(), phone.ads->shows.end(),
                           [](auto& s) { return s.first == AdKind::Interstitial; }));
     }
+
+    bool Veil() const { return ZorvManager::Instance->loading->IsActiveSelf(); }
 
     IronSourceController* controller = nullptr;
 };
@@ -136,8 +143,10 @@ TEST_F(IronSourceControllerTest, DoneRunsOnceWhenTheCloseReportFollowsTheFallbac
     EXPECT_FALSE(controller->btnCloseAdFull->IsActiveSelf());
     StepSeconds(0.2);
     ASSERT_TRUE(controller->btnCloseAdFull->IsActiveSelf()) << "the fallback shows 5 s after the request";
+    ZorvManager::Instance->ShowLoading();
     controller->CloseErrorAdFull();
     EXPECT_EQ(done, 1);
+    EXPECT_FALSE(Veil());
     EXPECT_FALSE(controller->btnCloseAdFull->IsActiveSelf());
     phone.ads->FireClosed();
     EXPECT_EQ(done, 1);
@@ -178,6 +187,7 @@ TEST_P(RewardOrderTest, RewardIsPaidAtMostOncePerWatchedAdvert) {
     controller->ShowReward(
         Request(TrackingPlacement::free_coin, ad_format::Rewarded_value), [&] { ++paid; }, [&] { ++closed; });
     ASSERT_EQ(phone.ads->shows.back(), std::make_pair(AdKind::Rewarded, std::string("free_coin")));
+    EXPECT_TRUE(Veil()) << "the loading veil covers the game while the advert is asked for";
     for (char r : script.reports) {
         if (r == 'O') phone.ads->FireOpened();
         if (r == 'R') phone.ads->FireRewarded();
@@ -187,6 +197,7 @@ TEST_P(RewardOrderTest, RewardIsPaidAtMostOncePerWatchedAdvert) {
     }
     EXPECT_EQ(paid, script.paid);
     EXPECT_EQ(closed, script.closeEvents);
+    EXPECT_FALSE(Veil());
     const std::vector<std::string> names = EventNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "ad_reward_completed"), script.completedEvents);
     if (script.paid) {
@@ -294,6 +305,7 @@ TEST_F(IronSourceControllerTest, BannerShowsUnlessAdsAreRemoved) {
     IronSourceController::ShowBanner();
     EXPECT_TRUE(phone.ads->bannerDisplayed);
     IronSourceController::HideBanner();
+    EXPECT_FALSE(phone.ads->bannerDisplayed);
     Configs::isRemoveAdsFull = true;
     IronSourceController::ShowBanner();
     EXPECT_FALSE(phone.ads->bannerDisplayed);

@@ -1,10 +1,12 @@
 // The analytics senders the level flows call: names, parameter order and types, the readiness gate.
 #include "game/services/LogEventTracking.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "../foundation/FoundationFixture.h"
 #include "../foundation/ScriptedServices.h"
+#include "engine/core/Time.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/FirebaseController.h"
@@ -20,7 +22,7 @@ std::string Describe(const std::vector<AnalyticsParameter>& ps) {
         out += p.name + "=";
         if (auto* s = std::get_if<std::string>(&p.value)) out += "'" + *s + "'";
         if (auto* i = std::get_if<std::int64_t>(&p.value)) out += std::to_string(*i);
-        if (auto* d = std::get_if<double>(&p.value)) out += std::to_string(*d) + "d";
+        if (auto* d = std::get_if<double>(&p.value)) out += fmt::format("{}d", *d);
         out += " ";
     }
     return out;
@@ -113,6 +115,83 @@ TEST_F(LogEventTrackingTest, MilestoneLevelsSendTheirAppEvent) {
               (std::vector<std::string>{"pass_lv1", "pass_lv5", "pass_lv10", "pass_lv50"}));
     ASSERT_EQ(Events().size(), 4u) << "mirrored to analytics while it is ready";
     EXPECT_EQ(Events()[1].name, "pass_lv5");
+}
+
+TEST_F(LogEventTrackingTest, CoinEventsLeaveOutEmptyOptionalTextsAndWaitForAnalytics) {
+    EventData_SourceSink sink;
+    sink.Amount = 100;
+    sink.Placement = TrackingPlacement::normal_clear_space;
+    FirebaseController::isFirebaseInitialized = false;
+    LogEventTracking::TrackEvent_sink(sink);
+    EXPECT_TRUE(Events().empty()) << "a gated event is lost, not queued";
+    FirebaseController::isFirebaseInitialized = true;
+    LogEventTracking::TrackEvent_sink(sink);
+    sink.Story = "Garden";
+    sink.Booster = "Magnet";
+    LogEventTracking::TrackEvent_source(sink);
+    ASSERT_EQ(Events().size(), 2u);
+    EXPECT_EQ(Describe(Events()[0].parameters),
+              "type='coin' amount=100 level=25 num_lives=4 placement='normal_clear_space' ");
+    EXPECT_EQ(Events()[1].name, "source");
+    EXPECT_EQ(Describe(Events()[1].parameters),
+              "type='coin' amount=100 level=25 num_lives=4 placement='normal_clear_space' story='Garden' "
+              "booster='Magnet' ");
+}
+
+TEST_F(LogEventTrackingTest, ShopOpenIsSentBeforeAnalyticsIsReadyAndItsActionBecomesThePurchaseAction) {
+    FirebaseController::isFirebaseInitialized = false;
+    EventData_ShopOpen open;
+    open.Level = 25;
+    open.NumLives = 4;
+    open.SetAction(EventShopAction::not_enough_coin_extra_time_normal);
+    EXPECT_EQ(Configs::actionOpenShop, EventShopAction::not_enough_coin_extra_time_normal);
+    LogEventTracking::TrackEvent_ShopOpen(open);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Describe(Events()[0].parameters),
+              "level=25 num_lives=4 action='not_enough_coin_extra_time_normal' ");
+    Configs::actionOpenShop = EventShopAction::click_home;
+}
+
+TEST_F(LogEventTrackingTest, ShopPurchaseCompletesItsRecordAndSendsThePriceAsAWidenedFloat) {
+    LogEventTracking::boosterName = "Fan";
+    EventData_ShopBuy buy{
+        "coin_pack_1", 0.99f, "USD", 25, 4, EventShopAction::not_enough_coin_buy_booster_normal};
+    LogEventTracking::TrackEvent_ShopBuy(buy, "shop_buy_success");
+    EXPECT_EQ(buy.Story, "Garden");
+    EXPECT_EQ(buy.Booster, "Fan");
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].name, "shop_buy_success");
+    EXPECT_EQ(Describe(Events()[0].parameters),
+              "package='coin_pack_1' value=0.9900000095367432d currency='USD' level=25 num_lives=4 "
+              "action='not_enough_coin_buy_booster_normal' story='Garden' booster='Fan' ");
+    LogEventTracking::boosterName.clear();
+}
+
+TEST_F(LogEventTrackingTest, RewardPromptAndRetentionDays) {
+    EventData_Ad_Reward_Prompt prompt;
+    prompt.Placement = TrackingPlacement::normal_buy_booster;
+    prompt.booster = "Undo";
+    LogEventTracking::TrackEvent_ad_reward_prompt(prompt);
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Describe(Events()[0].parameters),
+              "level=25 num_lives=4 placement='normal_buy_booster' booster='Undo' ");
+
+    engine::LogCapture log;
+    LogEventTracking::day_retention(7);
+    EXPECT_EQ(phone.social->appEvents, std::vector<std::string>{"d7_retention"});
+    EXPECT_EQ(Events().back().name, "d7_retention");
+    EXPECT_TRUE(log.Contains("XXX day_retention event post 7"));
+    EXPECT_TRUE(log.Contains("XXX day_retention 7"));
+}
+
+TEST_F(LogEventTrackingTest, SocialServiceStartsWithTheTrackerAndItsScreensStopTheGame) {
+    engine::GameObject::Create("Tracking").AddComponent<LogEventTracking>();
+    phone.social->FinishInit(true);
+    EXPECT_EQ(phone.social->activations, 1);
+    phone.social->SetGameShown(false);
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    phone.social->SetGameShown(true);
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
 }  // namespace
