@@ -13,6 +13,8 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/skeleton/SkeletonAssets.h"
+#include "engine/system/ApplicationPaths.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
@@ -35,6 +37,7 @@ App::App(const AppOptions& opts) : options(opts) {
     if (ec) engine::Log::Format("App: cannot create the data folder '{}': {}", options.dataDir, ec.message());
     if (!engine::Log::SetFile(options.dataDir + "/zorv.log"))
         engine::Log::Format("App: cannot open the log file in '{}'", options.dataDir);
+    engine::ApplicationPaths::Set(options.assetsDir, options.dataDir);
 
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -65,6 +68,7 @@ App::App(const AppOptions& opts) : options(opts) {
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
     engine::SpriteAssets::RegisterLoaders();
+    engine::SkeletonAssets::RegisterLoaders();
     if (options.headless) {
         adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
         modalPresenter = std::make_unique<platform::HeadlessModalPresenter>(
