@@ -226,7 +226,10 @@ void SceneManager::ReplaceActiveScene(const std::string& name) {
     }
     // Only now does anything built above wake, so builders set every field before Awake.
     active->loaded = true;
+    // Objects the builder kept across loads went to the persistent scene before it was done; they wake now,
+    // before the scene's own objects, which may reach them.
     std::vector<Ref<GameObject>> roots;
+    for (const auto& root : persistent->roots) roots.emplace_back(root.get());
     for (const auto& root : active->roots) roots.emplace_back(root.get());
     for (auto& ref : roots)
         if (GameObject* g = ref.Get()) RefreshActivation(*g);

@@ -44,6 +44,21 @@ TEST_F(SceneManagerTest, BuilderFieldsAreSetBeforeAwake) {
     EXPECT_EQ(fx.scenes.GetActiveScene().GetName(), "A");
 }
 
+TEST_F(SceneManagerTest, AnObjectABuilderKeepsAcrossLoadsWakesWhenTheSceneIsBuilt) {
+    fx.scenes.RegisterScene("C", [](Scene&) {
+        GameObject& kept = GameObject::Create("kept");
+        DontDestroyOnLoad(kept);
+        kept.AddComponent<Marker>().value = 3;
+    });
+    fx.scenes.LoadSceneImmediate("C");
+    GameObject* kept = nullptr;
+    for (Marker* m : fx.scenes.FindObjectsOfType<Marker>(true))
+        if (m->GetName() == "kept") kept = &m->GetGameObject();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->IsActiveInHierarchy());
+    EXPECT_TRUE(kept->GetComponent<Marker>()->awokeWithValue);
+}
+
 TEST_F(SceneManagerTest, LoadSceneReplacesAtEndOfFrameAndKeepsPersistentObjects) {
     GameObject& keeper = GameObject::Create("keeper");
     DontDestroyOnLoad(keeper);
