@@ -11,7 +11,7 @@ RewardThresholdNode Step(int id, int required, std::vector<RewardItemData> rewar
 
 RewardItemData Seconds(const char* type, int seconds) {
     RewardItemData d(type, seconds);
-    d.contact = "s";
+    d.contact.push_back('s');  // assigning the literal trips a false -Wrestrict at -O2 in g++ 12
     return d;
 }
 

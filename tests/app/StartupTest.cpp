@@ -11,11 +11,13 @@
 #include "engine/core/Clock.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Graphic.h"
 #include "game/foundation/DataController.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
     EXPECT_EQ(engine::Localization::Current()->SelectedLocale()->code, Configs::CurrentLanguage.Get());
     ASSERT_NE(ZorvManager::Instance.Get(), nullptr);
     EXPECT_FALSE(ZorvManager::Instance->IsSplashActive());
+    // The advert fallback buttons wait hidden, lips included.
+    ASSERT_NE(IronSourceController::instance.Get(), nullptr);
+    EXPECT_TRUE(
+        IronSourceController::instance->GetGameObject().GetComponentsInChildren<engine::Graphic>().empty());
 }
 
 TEST_F(StartupTest, ServicesThatNeverAnswerCostAtMostTheirCapsAndLeaveTheBuiltInValues) {
