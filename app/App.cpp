@@ -13,12 +13,19 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/skeleton/SkeletonAssets.h"
+#include "engine/system/ApplicationPaths.h"
 #include "engine/ui/SpriteAssets.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "platform/services/DesktopDeviceInfo.h"
+#include "platform/ui/OverlayKit.h"
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
+#ifdef ZORV_DEBUG_TOOLS
+#include "game/debug/DebugPanel.h"
+#include "game/debug/DebugTool.h"
+#endif
 
 namespace app {
 
@@ -30,6 +37,7 @@ App::App(const AppOptions& opts) : options(opts) {
     if (ec) engine::Log::Format("App: cannot create the data folder '{}': {}", options.dataDir, ec.message());
     if (!engine::Log::SetFile(options.dataDir + "/zorv.log"))
         engine::Log::Format("App: cannot open the log file in '{}'", options.dataDir);
+    engine::ApplicationPaths::Set(options.assetsDir, options.dataDir);
 
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -60,6 +68,7 @@ App::App(const AppOptions& opts) : options(opts) {
     audio->AttachTo(*loop);
     engine::AudioAssets::RegisterLoaders();
     engine::SpriteAssets::RegisterLoaders();
+    engine::SkeletonAssets::RegisterLoaders();
     if (options.headless) {
         adPresenter = std::make_unique<platform::HeadlessAdPresenter>(true);
         modalPresenter = std::make_unique<platform::HeadlessModalPresenter>(
@@ -147,6 +156,11 @@ void App::RunFrames(int count) {
 
 void App::EnterFirstScene() {
     scenes->LoadSceneImmediate(options.scene);
+#ifdef ZORV_DEBUG_TOOLS
+    DebugPanel::Build();
+    DebugTool::quit = [this] { loop->RequestQuit(); };
+    platform::OverlayKit::EnsureEventSystem();
+#endif
     if (options.scene == "Loading") return;
     // A scene entered directly finds the services the loading scene would have left, and opens behind the
     // splash as after a change.

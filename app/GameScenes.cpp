@@ -3,6 +3,10 @@
 #include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/popups/DailyRewardController.h"
+#include "game/economy/popups/FreeLivePopUpController.h"
+#include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/services/LogEventTracking.h"
 
@@ -12,6 +16,13 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Loading", &LoadingScene::Build);
     scenes.RegisterScene("Menu", &MenuScene::Build);
     GamePlayScene::RegisterContent();
+    LivesPocketPanel::RegisterPrefab();
+    DailyRewardController::RegisterPrefab();
+    FreeLivePopUpController::RegisterPrefab();
+    HeaderUIManager::openLivesPopup = [] {
+        UiManager* ui = UiManager::instance.Get();
+        if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
+    };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }

@@ -295,6 +295,10 @@ sqlite3* PreferenceStore::OpenReader(std::string& version, std::string& reason) 
         if (parameters == "mode=ro" && !HasContent(WithSuffix(path, "-wal"))) continue;
         sqlite3* reader = nullptr;
         int rc = sqlite3_open_v2(FileUri(path, parameters).c_str(), &reader, flags, vfs);
+        // Lets a file shorter than its header says be read up to where it ends (the integrity check
+        // still reports it); on a connection that only reads, it changes nothing on file.
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(reader, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) rc = QueryOne(reader, "PRAGMA user_version", &version);
         if (rc == SQLITE_OK) return reader;
         reason = Describe(reader, rc);
@@ -501,7 +505,7 @@ bool PreferenceStore::EndBatch() {
     const bool dropped = batchDropped;
     batchDropped = false;
     if (dropped) return false;
-    if (!batchOpen) return true;
+    if (!batchOpen) return !readOnly;
     batchOpen = false;
     const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return true;

@@ -82,7 +82,8 @@ class PreferenceStore {
     // refused inside a batch, or CancelBatch, drops the whole batch (memory goes back to the file), and
     // the batch's later writes are refused until its outermost end.
     void BeginBatch();
-    // False when the outermost batch was dropped or its commit refused; true inside a nested batch.
+    // False when the outermost batch was dropped or its commit refused, or the store is read-only; true
+    // inside a nested batch.
     bool EndBatch();
     void CancelBatch();
 

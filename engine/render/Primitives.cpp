@@ -1,7 +1,10 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 #include "engine/math/Mathf.h"
 
@@ -187,6 +190,45 @@ std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type) {
             return Quad();
     }
     return Box();
+}
+
+std::shared_ptr<Mesh> Primitives::Create(PrimitiveType type, int segments) {
+    // In the defaults' proportions: 24 segments go with 16 sphere rings, 8 capsule cap rings, and a torus of
+    // 32 around by 12 across. Even ring counts and multiples of four keep a vertex at each extreme, so
+    // every count has the same bounds.
+    const int n = std::max(3, segments);
+    auto roundUp = [](int v, int step) { return (v + step - 1) / step * step; };
+    switch (type) {
+        case PrimitiveType::Sphere:
+            return Sphere(n, std::max(4, roundUp(n * 2 / 3, 2)));
+        case PrimitiveType::Cylinder:
+            return Cylinder(n);
+        case PrimitiveType::Cone:
+            return Cone(n);
+        case PrimitiveType::Capsule:
+            return Capsule(n, std::max(2, n / 3));
+        case PrimitiveType::Torus:
+            return Torus(roundUp(n * 4 / 3, 4), std::max(8, roundUp(n / 2, 4)));
+        case PrimitiveType::Box:
+        case PrimitiveType::Quad:
+            break;
+    }
+    return Create(type);
+}
+
+const std::shared_ptr<Mesh>& Primitives::Shared(PrimitiveType type, int segments) {
+    if (type == PrimitiveType::Box || type == PrimitiveType::Quad || segments == DefaultSegments)
+        return Shared(type);
+    static std::map<std::pair<PrimitiveType, int>, std::shared_ptr<Mesh>> cache;
+    std::shared_ptr<Mesh>& slot = cache[{type, segments}];
+    if (!slot) slot = Create(type, segments);
+    return slot;
+}
+
+int Primitives::SegmentsForRadius(float pixels) {
+    if (!(pixels > 0)) return MinSegments;
+    const int n = static_cast<int>(std::ceil(Mathf::PI * std::sqrt(pixels) / 2)) * 2;
+    return std::clamp(n, MinSegments, DefaultSegments);
 }
 
 const std::shared_ptr<Mesh>& Primitives::Shared(PrimitiveType type) {

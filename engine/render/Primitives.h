@@ -24,8 +24,19 @@ class Primitives {
     static std::shared_ptr<Mesh> Quad();
 
     static std::shared_ptr<Mesh> Create(PrimitiveType type);
+    // The kind with `segments` around its round axis (the others in proportion; box and quad have none).
+    static std::shared_ptr<Mesh> Create(PrimitiveType type, int segments);
     // One mesh per kind for the whole process, so every user of it batches together.
     static const std::shared_ptr<Mesh>& Shared(PrimitiveType type);
+    // One mesh per kind and segment count. Main thread only.
+    static const std::shared_ptr<Mesh>& Shared(PrimitiveType type, int segments);
+
+    // Segments around a circle of this radius on screen, in pixels, for an outline within half a pixel of
+    // the true circle: a chord of n segments falls r(1 - cos(pi/n)) ~ r pi^2 / 2n^2 inside it, so
+    // n = pi sqrt(r). Even, from MinSegments (a small part still reads round) to DefaultSegments.
+    static int SegmentsForRadius(float pixels);
+    static constexpr int MinSegments = 8;
+    static constexpr int DefaultSegments = 24;
     // "box", "sphere", ... as object templates name them; empty for anything else.
     static std::optional<PrimitiveType> ParseType(std::string_view name);
 };

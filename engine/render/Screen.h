@@ -3,12 +3,26 @@
 // renderer) writes it at start and on every resize. Main thread only.
 namespace engine {
 
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
 class Screen {
   public:
     static int Width() { return width; }
     static int Height() { return height; }
     // Dots per inch of the display; 0 when unknown (headless).
     static float Dpi() { return dpi; }
+
+    using SafeRect = ScreenRect;
+    // The part of the screen clear of notches and rounded corners, in pixels from the bottom-left corner.
+    // The whole screen unless a platform sets one.
+    static SafeRect SafeArea() {
+        return safeArea.width > 0 ? safeArea
+                                  : SafeRect{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    }
+    // Zero width: the whole screen.
+    static void SetSafeArea(SafeRect area) { safeArea = area; }
 
     // Window and renderers only.
     static void SetSize(int w, int h) {
@@ -21,6 +35,7 @@ class Screen {
     static inline int width = 540;
     static inline int height = 960;
     static inline float dpi = 0;
+    static inline SafeRect safeArea;
 };
 
 }  // namespace engine

@@ -33,4 +33,11 @@ void Texture::SetPixels(int w, int h, std::vector<std::uint8_t> rgba) {
     ++version;
 }
 
+bool Texture::SwapPixels(std::vector<std::uint8_t>& rgba) {
+    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return false;
+    pixels.swap(rgba);
+    ++version;
+    return true;
+}
+
 }  // namespace engine

@@ -25,6 +25,10 @@ class Texture {
     int GetHeight() const { return height; }
     const std::vector<std::uint8_t>& GetPixels() const { return pixels; }
     void SetPixels(int newWidth, int newHeight, std::vector<std::uint8_t> rgba);
+    // Trades rgba (width * height * 4 bytes, same size as the texture) for the pixels held, in O(1): a
+    // stream of frames reuses its buffers. A wrong size is refused with false and changes nothing. On a
+    // render texture the pixels are written into its GPU storage at the next draw.
+    bool SwapPixels(std::vector<std::uint8_t>& rgba);
 
     TextureFilter GetFilter() const { return filter; }
     void SetFilter(TextureFilter f) {

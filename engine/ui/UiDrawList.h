@@ -22,8 +22,9 @@ struct UiVertex {
 };
 
 enum class UiMaterial : std::uint8_t {
-    Image,    // texture colour times vertex colour
-    SdfText,  // texture red channel is a distance field: 0.5 the edge, larger inside
+    Image,      // texture colour times vertex colour
+    SdfText,    // texture red channel is a distance field: 0.5 the edge, larger inside
+    Grayscale,  // as Image, with the texture's colour turned to its luminance (locked or unearned art)
 };
 
 // Distance-field face and outline, in units of the field's spread (0..1, as artists set text outlines).

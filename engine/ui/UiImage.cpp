@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
@@ -130,10 +131,20 @@ Rect UiImage::Fitted(const Rect& rect) const {
     return r;
 }
 
+void UiImage::SetMaterial(UiMaterial value) {
+    if (value == UiMaterial::SdfText) {
+        Log::Format("image '{}': the text material is for texts; keeping its own", GetGameObject().GetName());
+        return;
+    }
+    if (value == material) return;
+    material = value;
+    SetVerticesDirty();
+}
+
 void UiImage::OnPopulateMesh(UiMesh& mesh, const Rect& rect) {
     const Vector2 uvMin = sprite ? sprite->GetUvMin() : Vector2{0, 0};
     const Vector2 uvMax = sprite ? sprite->GetUvMax() : Vector2{1, 1};
-    mesh.Begin(sprite ? sprite->GetTexture() : nullptr);
+    mesh.Begin(sprite ? sprite->GetTexture() : nullptr, material);
     switch (type) {
         case ImageType::Simple:
             mesh.AddQuad(Fitted(rect).Min(), Fitted(rect).Max(), uvMin, uvMax, GetDrawColor());

@@ -42,6 +42,9 @@ class UiImage final : public Graphic {
     void SetBorder(const Vector4& value);
     bool GetFillCenter() const { return fillCenter; }
     void SetFillCenter(bool value);
+    // Image (the default) or Grayscale; SdfText is for texts and is refused with a log line.
+    UiMaterial GetMaterial() const { return material; }
+    void SetMaterial(UiMaterial value);
 
     // Sizes the rectangle to the sprite's pixels (100 per unit = 1 canvas unit each).
     void SetNativeSize();
@@ -56,6 +59,7 @@ class UiImage final : public Graphic {
     Rect Fitted(const Rect& rect) const;
 
     std::shared_ptr<Sprite> sprite;
+    UiMaterial material = UiMaterial::Image;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     float fillAmount = 1;

@@ -45,9 +45,11 @@ uniform float uSoftness;
 uniform vec4 uFaceColor;
 out vec4 fragColor;
 void main() {
-    if (uMode == 0) {
+    if (uMode != 1) {
         vec4 tex = texture(uTex, vUv);
         if (uEncode == 1) tex.rgb = pow(tex.rgb, vec3(1.0 / 2.2));
+        // Rec. 601 weights on the encoded values, as the art was painted.
+        if (uMode == 2) tex.rgb = vec3(dot(tex.rgb, vec3(0.299, 0.587, 0.114)));
         fragColor = tex * vColor;
         return;
     }
@@ -167,7 +169,7 @@ void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const
             !b.texture ? s.white.Get() : (textureName ? textureName(b.texture) : s.Own(b.texture));
         glBindTexture(GL_TEXTURE_2D, name);
         const bool sdf = b.material == UiMaterial::SdfText;
-        glUniform1i(s.mode, sdf ? 1 : 0);
+        glUniform1i(s.mode, sdf ? 1 : b.material == UiMaterial::Grayscale ? 2 : 0);
         glUniform1i(s.encode, b.texture && b.texture->IsSrgb() && !b.texture->IsRenderTexture() ? 1 : 0);
         if (sdf) {
             glUniform4f(s.outlineColor, b.sdf.outlineColor.r, b.sdf.outlineColor.g, b.sdf.outlineColor.b,

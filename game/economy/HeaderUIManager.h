@@ -30,6 +30,8 @@ class HeaderUIManager : public Singleton<HeaderUIManager> {
     static inline std::function<bool()> isTimeUpPanelShowing;
     // Opens the lives popup; the popups set it. Empty: the button does nothing.
     static inline std::function<void()> openLivesPopup;
+    // Opens the shop of the current screen; the shop sets it. Empty: nothing opens.
+    static inline std::function<void()> openShop;
 
     engine::Ref<engine::CanvasGroup> main;
     engine::Ref<engine::Transform> coinPack;  // its child at index 1 is the coin icon

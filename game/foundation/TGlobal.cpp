@@ -229,7 +229,7 @@ bool TGlobal::IsPointerOverUIObject(engine::Vector2 screenPosition) {
 
 void TGlobal::TextToReward(engine::Text& text, RewardType type, int count, std::string_view contact) {
     text.SetText(type == RewardType::InfinityLifeTime ? ConvertSecondsToReadableTime(count)
-                                                      : "x" + std::to_string(count));
+                                                      : fmt::format("x{}", count));
     if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
 }
 
@@ -238,7 +238,7 @@ void TGlobal::TextToReward(engine::WorldText& text, RewardType type, int count, 
     if (type == RewardType::InfinityLifeTime)
         text.SetText(ConvertSecondsToReadableTime(count));
     else if (value >= 1 && value <= 10 && type != RewardType::Item)
-        text.SetText("x" + std::to_string(count));
+        text.SetText(fmt::format("x{}", count));
     if (contact == "s") text.SetText(ConvertSecondsToReadableTime(count));
 }
 

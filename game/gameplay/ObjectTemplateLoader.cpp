@@ -18,6 +18,7 @@
 #include "engine/physics/ConvexHull.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -38,7 +39,7 @@ struct Composed {
     float mass = 1;
 };
 
-// One entry per template address; a changed file (another hash) is composed anew.
+// One entry per template address; a changed file or tessellation scale (another hash) is composed anew.
 struct CacheEntry {
     std::size_t textHash = 0;
     std::weak_ptr<engine::Mesh> mesh;
@@ -50,6 +51,8 @@ std::map<std::string, CacheEntry>& Cache() {
     static std::map<std::string, CacheEntry> cache;
     return cache;
 }
+
+float pixelsPerUnit = ObjectTemplateLoader::BoardPixelsPerUnit;
 
 const std::shared_ptr<engine::Material>& SharedMaterial() {
     // Colours live in the vertices, so one white material serves every type and they batch alike.
@@ -98,7 +101,13 @@ Composed Compose(const AssetBytes& bytes) {
     if (parts == doc.end() || !parts->is_array() || parts->empty())
         Fail(bytes, "\"parts\" lists no primitive");
 
-    engine::MeshBuilder builder;
+    struct Part {
+        engine::PrimitiveType shape;
+        engine::Color color;
+        engine::Matrix4x4 placement;
+        float reach;  // the largest scale, in template units
+    };
+    std::vector<Part> read;
     for (const nlohmann::json& part : *parts) {
         if (!part.is_object()) Fail(bytes, "a part is not a JSON object");
         std::string shapeName = part.value("shape", std::string{});
@@ -116,8 +125,34 @@ Composed Compose(const AssetBytes& bytes) {
         Vector3 position = ReadVector(bytes, part, "position", Vector3::Zero(), MaxLength);
         Vector3 rotation = ReadVector(bytes, part, "rotation", Vector3::Zero(), MaxDegrees);
         Vector3 scale = ReadVector(bytes, part, "scale", Vector3::One(), MaxLength);
-        builder.Add(*engine::Primitives::Shared(*shape),
-                    engine::Matrix4x4::TRS(position, engine::Quaternion::Euler(rotation), scale), color);
+        read.push_back({*shape, color,
+                        engine::Matrix4x4::TRS(position, engine::Quaternion::Euler(rotation), scale),
+                        std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)})});
+    }
+
+    // Round parts get as many segments as their size on the board's screen needs, which the template's
+    // final scale decides: estimated from the parts' boxes here, exact on the built mesh below.
+    float estimate = 1;
+    if (auto s = doc.find("size"); s != doc.end() && s->is_number() && s->get<double>() > 0) {
+        engine::Bounds authoredBox;
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const engine::Bounds b =
+                engine::Primitives::Shared(read[i].shape)->GetBounds().Transformed(read[i].placement);
+            if (i == 0)
+                authoredBox = b;
+            else
+                authoredBox.Encapsulate(b);
+        }
+        const Vector3 extent = authoredBox.GetSize();
+        const float largest = std::max({extent.x, extent.y, extent.z});
+        if (largest > 0) estimate = static_cast<float>(std::min(s->get<double>(), MaxSize)) / largest;
+    }
+    engine::MeshBuilder builder;
+    for (const Part& part : read) {
+        // Unit primitives have radius 0.5.
+        const float radiusPixels = 0.5f * part.reach * estimate * pixelsPerUnit;
+        const int segments = engine::Primitives::SegmentsForRadius(radiusPixels);
+        builder.Add(*engine::Primitives::Shared(part.shape, segments), part.placement, part.color);
     }
     std::shared_ptr<engine::Mesh> authored = builder.Build(bytes.name);
 
@@ -167,7 +202,7 @@ Composed Compose(const AssetBytes& bytes) {
 }
 
 Composed ComposeCached(const AssetBytes& bytes) {
-    std::size_t hash = std::hash<std::string_view>{}(bytes.Text());
+    std::size_t hash = std::hash<std::string_view>{}(bytes.Text()) ^ std::hash<float>{}(pixelsPerUnit);
     CacheEntry& entry = Cache()[bytes.address];
     if (entry.textHash == hash)
         if (std::shared_ptr<engine::Mesh> mesh = entry.mesh.lock()) return {mesh, entry.hull, entry.mass};
@@ -177,6 +212,10 @@ Composed ComposeCached(const AssetBytes& bytes) {
 }
 
 }  // namespace
+
+void ObjectTemplateLoader::SetPixelsPerUnit(float pixels) {
+    pixelsPerUnit = pixels > 0 ? pixels : BoardPixelsPerUnit;
+}
 
 void ObjectTemplateLoader::Register() {
     engine::AssetLoaders::Register<engine::GameObject>(&ObjectTemplateLoader::Decode);

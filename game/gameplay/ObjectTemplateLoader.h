@@ -1,8 +1,8 @@
 #pragma once
 // Decodes an object template file (".prefab") into a detached GameObject template that the asset system
-// clones for every board object of that type. Stateless apart from a process-wide cache of composed meshes,
-// so every load of one type shares one mesh; main thread only (it attaches children through the current
-// SceneManager).
+// clones for every board object of that type. Stateless apart from a process-wide cache of composed meshes
+// and hulls, so every load of one type shares one mesh, tessellated for its size on screen, and one hull;
+// main thread only (it attaches children through the current SceneManager).
 //
 // File format (JSON object; lengths in template units, angles in degrees, colours "#RRGGBB"):
 //   {
@@ -45,5 +45,11 @@ class ObjectTemplateLoader {
     // within HullTolerance (world units) of the mesh wherever it can: a contact query walks every point, so a
     // round many-part object would otherwise cost the physics step several times a box.
     static constexpr int MaxHullPoints = 32;
+    // Screen pixels a world unit covers on the board at the reference 540x960 window (87 on the floor, more
+    // for the tops of objects nearer the camera): the scale round parts are tessellated for, so a small
+    // object is not drawn with the triangles of a large one.
+    static constexpr float BoardPixelsPerUnit = 100;
+    // Tessellates for another scale from the next load on (a thumbnail drawn large wants full detail).
+    static void SetPixelsPerUnit(float pixels);
     static constexpr float HullTolerance = 0.005f;
 };

@@ -179,7 +179,7 @@ void UIGameManager::AddSecondsCountdown(int seconds) {
         engine::Tweens::Kill(t);
         engine::Tweens::Kill(*add);
         t.SetLocalPosition({0, 0, 0});
-        add->SetText("+" + std::to_string(seconds) + "s");
+        add->SetText(fmt::format("+{}s", seconds));
         add->GetGameObject().SetActive(true);
         engine::Color c = add->GetColor();
         add->SetColor({c.r, c.g, c.b, 1});

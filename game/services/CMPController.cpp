@@ -1,10 +1,7 @@
 #include "game/services/CMPController.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Tasks.h"
-#include "game/foundation/Configs.h"
 #include "platform/services/Services.h"
 
 void CMPController::Awake() {
@@ -37,15 +34,4 @@ void CMPController::GatherConsent(std::function<void(const std::string&)> onComp
                     });
             });
         });
-}
-
-engine::Task<void> CMPController::GatherConsentAndWait() {
-    GatherConsent([](const std::string&) { engine::MainThread::Post([] { Configs::isCMPDone = true; }); });
-    const double deadline = engine::Time::UnscaledTime() + consentWaitLimitMs / 1000.0;
-    co_await engine::WaitUntil(
-        [deadline] { return Configs::isCMPDone || engine::Time::UnscaledTime() >= deadline; });
-    if (!Configs::isCMPDone) {
-        engine::Log::Write("CMPController: no consent answer within 10 s; going on as after a consent error");
-        Configs::isCMPDone = true;
-    }
 }

@@ -7,7 +7,6 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/task/Task.h"
 
 class CMPController : public engine::Component {
   public:
@@ -17,12 +16,6 @@ class CMPController : public engine::Component {
     // may run on the service's worker thread; the form itself is always shown from the main thread. When
     // the service never answers, onComplete never runs.
     static void GatherConsent(std::function<void(const std::string&)> onComplete);
-
-    // The loading sequence's consent step: gathers consent, sets Configs::isCMPDone on the main thread and
-    // completes once it is set. A service silent for 10 s of unscaled time counts as an error.
-    static engine::Task<void> GatherConsentAndWait();
-
-    static constexpr int consentWaitLimitMs = 10000;
 
   protected:
     void Awake() override;

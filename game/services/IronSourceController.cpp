@@ -61,8 +61,6 @@ IronSourceController& IronSourceController::Create() {
 
 void IronSourceController::Awake() {
     if (!instance) instance = this;
-    // The overlay below hides the banner before it changes to the home scene.
-    ZorvManager::hideBanner = &IronSourceController::HideBanner;
 }
 
 void IronSourceController::OnDestroy() {

@@ -1,5 +1,7 @@
 #pragma once
 // Test double of the store: the test decides when initialisation and each purchase end, and how.
+#include <fmt/format.h>
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ class ScriptedStore final : public Store {
     std::optional<Product> FindProduct(std::string_view id) const override {
         if (!initialized) return std::nullopt;
         for (const auto& p : catalogue)
-            if (p.id == id) return Product{p.id, p.type, "$" + std::to_string(p.priceUsd), true, false};
+            if (p.id == id) return Product{p.id, p.type, fmt::format("${:f}", p.priceUsd), true, false};
         return std::nullopt;
     }
     void Purchase(std::string_view productId) override { purchases.emplace_back(productId); }

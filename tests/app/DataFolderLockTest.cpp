@@ -1,27 +1,17 @@
 #include "app/DataFolderLock.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <string>
+
+#include "tests/support/TempDir.h"
 
 namespace app {
 namespace {
 
-class DataFolderLockTest : public ::testing::Test {
-  protected:
-    DataFolderLockTest() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zorv-lock-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-    }
-    ~DataFolderLockTest() override { std::filesystem::remove_all(root); }
-    std::filesystem::path root;
-};
-
 // Two copies on one folder once both ran and lost writes to each other.
-TEST_F(DataFolderLockTest, SecondClaimOnAFolderIsRefusedUntilTheFirstEnds) {
-    ASSERT_FALSE(root.empty());
+TEST(DataFolderLock, SecondClaimOnAFolderIsRefusedUntilTheFirstEnds) {
+    const engine::TempDir root;
     const std::filesystem::path data = root / "data";
     {
         const DataFolderLock first(data);

@@ -52,6 +52,9 @@ std::unique_ptr<ThumbnailRenderer> ThumbnailRenderer::Create(int size, std::stri
     });
     t->scenes.LoadSceneImmediate("Thumbnails");
     RenderSettings::ambientIntensity = 0.7f;
+    RenderSettings::msaaSamples = 8;
+    // A thumbnail shows one object across the whole picture: the primitives' full detail.
+    ObjectTemplateLoader::SetPixelsPerUnit(static_cast<float>(size) * 100);
     return t;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -64,6 +65,7 @@ void BM_BoardFrame(benchmark::State& state) {
     const int samples = static_cast<int>(state.range(0));
     auto& renderer = renderers[samples];
     if (!renderer) renderer = GlRenderer::Create(*window, GlRendererDef{.msaaSamples = samples}, error);
+    RenderSettings::msaaSamples = samples;
     ManualClock clock{1.0 / 60.0};
     FrameLoop loop{clock};
     SceneManager scenes{loop};

@@ -97,7 +97,21 @@ GpuTexture* GpuCache::Texture(const std::shared_ptr<engine::Texture>& tex) {
         UploadPixels(*tex);
         return &g;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Pixels of a render texture are frames a video hands over, written into the storage it already has.
+    const bool hasPixels = tex->GetPixels().size() == static_cast<std::size_t>(g.width) * g.height * 4;
+    if (g.fbo && g.storageWidth == g.width && g.storageHeight == g.height) {
+        if (hasPixels) {
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, g.width, g.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->GetPixels().data());
+        }
+        return &g;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 hasPixels ? tex->GetPixels().data() : nullptr);
+    g.storageWidth = g.width;
+    g.storageHeight = g.height;
     if (!g.fbo) {
         g.fbo = GlFramebuffer::Create();
         g.depth = GlRenderbuffer::Create();

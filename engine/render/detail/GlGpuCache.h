@@ -27,6 +27,7 @@ struct GpuTexture {
     GlFramebuffer fbo;  // render textures only
     GlRenderbuffer depth;
     int width = 0, height = 0;
+    int storageWidth = 0, storageHeight = 0;  // render textures: the size their storage was made at
 };
 
 class GpuCache {

@@ -7,6 +7,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/detail/GlShaders.h"
@@ -147,6 +148,27 @@ void GlTransparentPass::Collect(GpuCache& gpu, const FrameBatches& frame, const 
         t.vertexCount = 6;
         t.texture = sprite->GetTexture().get();
         t.blend = sr->IsAdditive() ? BlendMode::Additive : BlendMode::AlphaBlend;
+        items.push_back(t);
+    }
+    for (SpriteMeshRenderer* mr : SpriteMeshRenderer::All().Items()) {
+        const auto& verts = mr->Vertices();
+        if (verts.size() < 3) continue;
+        const Matrix4x4& m = mr->GetTransform().LocalToWorldMatrix();
+        const auto& tex = mr->GetTexture() ? mr->GetTexture() : engine::Texture::White();
+        gpu.Texture(tex);
+        Item t{Item::DynamicKind,
+               Material::QueueTransparent,
+               depthOf(m.GetPosition()),
+               mr->GetSortingOrder(),
+               {}};
+        t.firstVertex = firstVertex();
+        const std::size_t count = verts.size() - verts.size() % 3;
+        for (std::size_t i = 0; i < count; ++i)
+            PushVertex(vertices, m.MultiplyPoint3x4(verts[i].position), verts[i].uv.x, verts[i].uv.y,
+                       ToLinear(verts[i].color));
+        t.vertexCount = static_cast<int>(count);
+        t.texture = tex.get();
+        t.blend = BlendMode::AlphaBlend;
         items.push_back(t);
     }
     for (TrailRenderer* tr : TrailRenderer::All().Items()) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "FaultyVfs.h"
@@ -118,6 +119,34 @@ TEST(PreferenceStore, ReadOnlySideFilesFromAnEarlierRunDoNotStopSaving) {
     TempDir dir;
     HandToUnprivileged(dir.Path());
     EXPECT_EQ(RunUnprivileged([&] { return SideFilesRunFailure(dir / "prefs.db"); }), "");
+}
+
+// Side files that belong to someone else cannot have their mode changed; they are replaced by copies.
+TEST(PreferenceStore, ReadOnlySideFilesOfAnotherOwnerDoNotStopSaving) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave files of another owner";
+    TempDir dir;
+    HandToUnprivileged(dir.Path());
+    const fs::path file = dir / "prefs.db";
+    ASSERT_EQ(
+        RunUnprivileged([&] { return PreferenceStore(file).SetInt("coins", 250) ? "" : "no first save"; }),
+        "");
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path side = file.string() + suffix;
+        std::ofstream(side, std::ios::binary) << std::string(suffix == std::string("-shm") ? 32768 : 0, '\0');
+        fs::permissions(side, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    EXPECT_EQ(RunUnprivileged([&]() -> std::string {
+                  Log::SetQuiet(true);
+                  {
+                      PreferenceStore later(file);
+                      if (!later.IsPersistent() || later.IsReadOnly())
+                          return "the writable file opened read-only";
+                      if (!later.SetInt("coins", 300)) return "the writable file refused a save";
+                  }
+                  return PreferenceStore(file).GetInt("coins") == 300 ? ""
+                                                                      : "the save did not reach the file";
+              }),
+              "");
 }
 
 // A second connection on the file (another copy of the game) made every write fail at once with

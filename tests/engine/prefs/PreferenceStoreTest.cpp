@@ -197,7 +197,15 @@ TEST(PreferenceStore, UnopenableFileRunsInMemoryAndSaysSo) {
 
 // --- damaged files ---
 
-enum class Damage { Garbage, HalfTruncated, MiddlePage, HeaderOnly, ForeignSchema, FutureVersion };
+enum class Damage {
+    Garbage,
+    HalfTruncated,
+    LastPageCut,
+    MiddlePage,
+    HeaderOnly,
+    ForeignSchema,
+    FutureVersion
+};
 
 // What of the damaged file's 400 keys must reach the fresh store.
 enum class Recovery { None, AnyCorrect, SomeButNotAll };
@@ -249,6 +257,9 @@ void MakeDamagedFile(Damage damage, const std::filesystem::path& file) {
     switch (damage) {
         case Damage::HalfTruncated:
             bytes.resize(bytes.size() / 2);
+            break;
+        case Damage::LastPageCut:
+            bytes.resize(bytes.size() - 4096);
             break;
         case Damage::MiddlePage: {
             // One page of noise halfway through the file, where a leaf of the table sits.
@@ -327,6 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
     Damages, PreferenceStoreDamage,
     ::testing::Values(DamageCase{Damage::Garbage, "Garbage", Recovery::None},
                       DamageCase{Damage::HalfTruncated, "HalfTruncated", Recovery::AnyCorrect},
+                      DamageCase{Damage::LastPageCut, "LastPageCut", Recovery::SomeButNotAll},
                       DamageCase{Damage::MiddlePage, "MiddlePage", Recovery::SomeButNotAll},
                       DamageCase{Damage::HeaderOnly, "HeaderOnly", Recovery::None},
                       DamageCase{Damage::ForeignSchema, "ForeignSchema", Recovery::None},

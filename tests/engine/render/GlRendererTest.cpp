@@ -24,11 +24,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "tests/support/AllocationCounter.h"
-
-// The display server's client libraries keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
-}
+#include "tests/support/GlLeakSuppressions.h"
 
 namespace engine {
 namespace {

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Clock.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -63,6 +66,28 @@ TEST(Primitives, ParseTypeKnowsTheTemplateNamesOnly) {
     EXPECT_EQ(Primitives::ParseType("torus"), PrimitiveType::Torus);
     EXPECT_FALSE(Primitives::ParseType("Box"));
     EXPECT_FALSE(Primitives::ParseType("pyramid"));
+}
+
+TEST(Primitives, RoundShapesGetTheSegmentsTheirSizeOnScreenNeeds) {
+    const std::pair<float, int> table[] = {{0, 8}, {4, 8}, {25, 16}, {30, 18}, {45, 22}, {100, 24}, {-3, 8}};
+    for (auto [pixels, segments] : table)
+        EXPECT_EQ(Primitives::SegmentsForRadius(pixels), segments) << pixels;
+    // Within half a pixel of the circle at every radius it serves below the cap.
+    for (float r = 8; r < 55; r += 1) {
+        const int n = Primitives::SegmentsForRadius(r);
+        EXPECT_LE(r * (1 - std::cos(Mathf::PI / n)), 0.5f) << r;
+    }
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Cone,
+                               PrimitiveType::Capsule, PrimitiveType::Torus}) {
+        const auto& coarse = Primitives::Shared(type, 10);
+        EXPECT_EQ(coarse, Primitives::Shared(type, 10)) << "one mesh per kind and count";
+        EXPECT_LT(coarse->GetTriangleCount(), Primitives::Shared(type)->GetTriangleCount());
+        EXPECT_EQ(Primitives::Shared(type, Primitives::DefaultSegments), Primitives::Shared(type));
+        // Same size whatever the count: the extents along x and y are met by vertices at 0 and 90 degrees.
+        EXPECT_NEAR(coarse->GetBounds().GetSize().y, Primitives::Shared(type)->GetBounds().GetSize().y,
+                    1e-4f);
+    }
+    EXPECT_EQ(Primitives::Shared(PrimitiveType::Box, 10), Primitives::Shared(PrimitiveType::Box));
 }
 
 TEST(MeshBuilder, ComposesPartsWithTheirOwnColoursAndPlaces) {

@@ -18,15 +18,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "tests/support/GlLeakSuppressions.h"
 #include "tests/support/TempDir.h"
 
 namespace engine {
 namespace {
-
-// The display server's client libraries keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
-}
 
 struct Line {
     const char* locale;
@@ -181,6 +177,31 @@ TEST_F(NineLanguagesRenderTest, PanelShowsEveryLanguageWithInkAndNoMissingGlyphs
     const Image::Pixel inside =
         image->AtScreen(static_cast<int>(p.XMax()) - 30, static_cast<int>(p.YMax()) - 30);
     EXPECT_GT(std::abs(corner.b - inside.b), 40) << "the corner is not cut round";
+}
+
+// The same display and pass serve other UI drawing checks.
+using UiRenderTest = NineLanguagesRenderTest;
+
+TEST_F(UiRenderTest, GrayscaleImageDrawsItsSpriteInItsLuminance) {
+    Canvas& canvas = MakeCanvas();
+    std::vector<std::uint8_t> red(16 * 16 * 4);
+    for (std::size_t i = 0; i < red.size(); i += 4) red[i] = red[i + 3] = 255;
+    auto sprite = Sprite::Create(std::make_shared<Texture>(16, 16, red), "red");
+    UiImage& plain = MakeImage("Plain", canvas.GetTransform(), {200, 200}, {-200, 0});
+    plain.SetSprite(sprite);
+    UiImage& gray = MakeImage("Locked", canvas.GetTransform(), {200, 200}, {200, 0});
+    gray.SetSprite(sprite);
+    gray.SetMaterial(UiMaterial::Grayscale);
+    Frames(2);
+
+    std::optional<Image> image = pass->DrawToImage(ui, Screen::Width(), Screen::Height(), Color::Black());
+    ASSERT_TRUE(image);
+    const Image::Pixel p = image->AtScreen(270 - 100, 480), g = image->AtScreen(270 + 100, 480);
+    EXPECT_GT(p.r, 240);
+    EXPECT_LT(p.g, 10);
+    EXPECT_NEAR(g.r, 76, 3);  // 0.299 of full red
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
 }
 
 }  // namespace

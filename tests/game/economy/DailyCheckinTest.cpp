@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "../foundation/FoundationFixture.h"
+#include "../foundation/FoundationUiFixture.h"
 #include "engine/prefs/Prefs.h"
-#include "game/economy/DailyRewardController.h"
-#include "game/economy/DailyRewardElement.h"
+#include "game/economy/LifeManager.h"
 #include "game/economy/RewardGrant.h"
+#include "game/economy/popups/DailyRewardController.h"
+#include "game/economy/popups/DailyRewardElement.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 
 namespace {
 
@@ -230,6 +233,56 @@ TEST_F(DailyCheckinKill, AClaimKilledAtAnyMomentIsNeitherLostNorPaidTwice) {
         engine::Prefs::Install(nullptr);
     }
     RestartPrefs();
+}
+
+}  // namespace
+
+// --- the popup ------------------------------------------------------------------------------------------
+
+namespace {
+
+class DailyCheckinPopup : public foundation_test::FoundationUiFixture {
+  protected:
+    void SetUp() override {
+        Start();
+        clock.SetUtc(1767225600 + 10 * 3600);
+        DailyRewardController::RegisterPrefab();
+        LifeManager::CreateForRun();
+        ui = &engine::GameObject::Create("Ui").AddComponent<UiManager>();
+    }
+    DailyRewardController& Open() {
+        ui->LoadDailyCheckin().Forget();
+        EXPECT_TRUE(StepUntil([] {
+            DailyRewardController* c = DailyRewardController::instance.Get();
+            return c && c->dailyRewardElements.back()->day == 7;
+        }));
+        return *DailyRewardController::instance;
+    }
+    static std::vector<Status> Shown(const DailyRewardController& popup) {
+        std::vector<Status> all;
+        for (const auto& cell : popup.dailyRewardElements) all.push_back(cell->dailyRewardDayStatus);
+        return all;
+    }
+    UiManager* ui = nullptr;
+};
+
+TEST_F(DailyCheckinPopup, ClaimingTheDayPaysAtOnceAnimatesAndClosesTheCheckIn) {
+    DailyRewardController& popup = Open();
+    std::vector<Status> expected(7, Status::Pending);
+    expected[0] = Status::CurrentDay;
+    EXPECT_EQ(Shown(popup), expected);
+    const RewardItemData first = popup.dailyCheckData.data.front();
+    ASSERT_EQ(first.icon, "Gold");
+    popup.dailyRewardElements.front()->ClickThis();
+    EXPECT_EQ(Configs::Coin, Configs::default_coin + first.count);
+    EXPECT_TRUE(StepUntil([] { return !DailyRewardController::instance; }, 600));
+
+    DailyRewardController& again = Open();
+    expected[0] = Status::Rewarded;
+    expected[1] = Status::NextDay;
+    EXPECT_EQ(Shown(again), expected);
+    again.dailyRewardElements[1]->ClickThis();
+    EXPECT_FALSE(DailyRewardController::IsDayClaimed(2));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 
@@ -81,6 +82,26 @@ TEST_F(ObjectTemplateLoaderTest, LoadsOfOneTypeShareOneMeshAndAChangedFileGetsIt
         ObjectTemplateLoader::Decode(Bytes(R"({"parts": [{"shape": "cone"}]})"));
     EXPECT_NE(Renderer(*changed).GetMesh(), Renderer(*a).GetMesh());
     EXPECT_NEAR(Renderer(*changed).GetMesh()->GetBounds().GetSize().y, 1.0f, 1e-4f);  // no size: as authored
+}
+
+TEST_F(ObjectTemplateLoaderTest, SmallObjectsAreDrawnWithFewerTrianglesThanLargeOnes) {
+    const char* parts = R"("parts": [{"shape": "sphere"}, {"shape": "cylinder", "position": [0, 1, 0],
+                                      "scale": [0.3, 0.3, 0.3]}])";
+    auto triangles = [&](const char* size, const char* name) {
+        const std::string text = std::string("{\"size\": ") + size + ", " + parts + "}";
+        std::shared_ptr<GameObject> root = ObjectTemplateLoader::Decode(Bytes(text, name));
+        const Mesh& mesh = *Renderer(*root).GetMesh();
+        EXPECT_NEAR(mesh.GetBounds().GetSize().y, std::stof(size), 1e-4f) << "the size is kept exactly";
+        return mesh.GetTriangleCount();
+    };
+    const int tiny = triangles("0.15", "tiny"), usual = triangles("0.6", "usual"),
+              huge = triangles("20", "huge");
+    EXPECT_LT(tiny, usual);
+    EXPECT_LT(usual, huge);
+    // Never more than the primitives' full tessellation.
+    const int full = Primitives::Shared(PrimitiveType::Sphere)->GetTriangleCount() +
+                     Primitives::Shared(PrimitiveType::Cylinder)->GetTriangleCount();
+    EXPECT_EQ(huge, full);
 }
 
 TEST_F(ObjectTemplateLoaderTest, ExplicitColliderPointsFollowTheMeshsScaleAndCentre) {

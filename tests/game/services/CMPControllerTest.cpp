@@ -1,5 +1,4 @@
-// The consent step: every outcome ends in exactly one answer, the form goes up from the main thread, and the
-// loading sequence's wait always ends with the consent flag set on the main thread.
+// The consent step: every outcome ends in exactly one answer, and the form goes up from the main thread.
 #include "game/services/CMPController.h"
 
 #include <gtest/gtest.h>
@@ -60,29 +59,6 @@ TEST_F(CMPControllerTest, RequiredFormIsShownOnTheMainThreadAndItsDismissalAnswe
     Step();
     ASSERT_TRUE(phone.consent->DismissForm(platform::ConsentError{7, "form failed"}));
     EXPECT_EQ(answers, (std::vector<std::string>{"", "form failed"}));
-}
-
-TEST_F(CMPControllerTest, LoadingWaitEndsWhenTheAnswerReachesTheMainThread) {
-    engine::Task<void> wait = CMPController::GatherConsentAndWait();
-    Step(30);
-    EXPECT_FALSE(wait.IsDone());
-    AnswerFromWorker(platform::ConsentError{2, "no network"});
-    EXPECT_FALSE(Configs::isCMPDone) << "set on the main thread only";
-    Step(2);
-    EXPECT_TRUE(Configs::isCMPDone);
-    EXPECT_TRUE(wait.IsDone());
-}
-
-TEST_F(CMPControllerTest, SilentServiceEndsTheLoadingWaitAfterTenSecondsEvenAtTimeScaleZero) {
-    engine::LogCapture log;
-    engine::Time::SetTimeScale(0);
-    engine::Task<void> wait = CMPController::GatherConsentAndWait();
-    StepSeconds(9.9);
-    EXPECT_FALSE(wait.IsDone());
-    StepSeconds(0.2);
-    EXPECT_TRUE(wait.IsDone());
-    EXPECT_TRUE(Configs::isCMPDone);
-    EXPECT_TRUE(log.Contains("no consent answer within 10 s"));
 }
 
 TEST_F(CMPControllerTest, LaterCopyRemovesItsOwnObject) {

@@ -38,7 +38,6 @@ class IronSourceControllerTest : public services_test::ServicesFixture {
     void TearDown() override {
         IronSourceController::instance.Reset();
         ZorvManager::Instance.Reset();
-        ZorvManager::hideBanner = nullptr;
         Configs::ironsource_app_key.clear();
         Configs::adaptiveBannerHeight = 50;
         ServicesFixture::TearDown();
@@ -302,11 +301,10 @@ TEST_F(IronSourceControllerTest, ImpressionsReachRevenueReceiversOnTheMainThread
     AdjustManager::instance.Reset();
 }
 
-TEST_F(IronSourceControllerTest, BannerShowsUnlessAdsAreRemovedAndHidesForTheHomeScene) {
+TEST_F(IronSourceControllerTest, BannerShowsUnlessAdsAreRemoved) {
     IronSourceController::ShowBanner();
     EXPECT_TRUE(phone.ads->bannerDisplayed);
-    ASSERT_TRUE(ZorvManager::hideBanner);
-    ZorvManager::hideBanner();
+    IronSourceController::HideBanner();
     EXPECT_FALSE(phone.ads->bannerDisplayed);
     Configs::isRemoveAdsFull = true;
     IronSourceController::ShowBanner();

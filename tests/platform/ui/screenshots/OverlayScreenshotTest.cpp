@@ -26,12 +26,8 @@
 #include "platform/ui/UiAdPresenter.h"
 #include "platform/ui/UiModalPresenter.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/GlLeakSuppressions.h"
 #include "tests/support/TempDir.h"
-
-// The display server's client libraries and Mesa keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
-}
 
 namespace platform {
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/task/Task.h"
 #include "game/economy/DailyRewardDayStatus.h"
 #include "game/foundation/RewardItemData.h"
 
@@ -23,6 +24,8 @@ class DailyRewardElement : public engine::Component {
     engine::Ref<engine::GameObject> currentDay;  // the claimable highlight
     engine::Ref<engine::UiImage> rewarded;       // filled over the cell when claimed
     engine::Ref<engine::GameObject> tick;
+    engine::Ref<engine::UiImage> imgIcon;  // the reward's picture
+    engine::Ref<engine::Text> txtCount;    // "x50", or a time for timed rewards
 
     // The claim once it is stored, before its animation; the popup opens the reward display from it.
     std::function<void(DailyRewardElement&)> onClaimed;
@@ -31,6 +34,8 @@ class DailyRewardElement : public engine::Component {
     // The cell's button: claims only the claimable day.
     void ClickThis();
     void RewardThisDay();
+    // The fill over the cell, its sound, then the tick bouncing in; ends with the claimed look.
+    engine::Task<void> PlayClaimAnimation();
 
     // Rewarded, CurrentDay on a new calendar day for the first unclaimed day, NextDay for the one after it
     // once its previous day is claimed, else Pending.
@@ -38,6 +43,7 @@ class DailyRewardElement : public engine::Component {
 
   private:
     void ShowStatus();
+    void ShowReward();
     void SetRewardClaimableState();
     void SetRewardClaimedState();
 };

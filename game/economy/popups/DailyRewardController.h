@@ -10,9 +10,11 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/task/Task.h"
 #include "game/economy/DailyRewardData.h"
 
 class DailyRewardElement;
+class PopUpAnimation;
 
 class DailyRewardController : public engine::Component {
   public:
@@ -24,9 +26,18 @@ class DailyRewardController : public engine::Component {
     int dayReceived = 0;
     std::vector<engine::Ref<DailyRewardElement>> dailyRewardElements;  // in day order
     DailyRewardData dailyCheckData;
+    engine::Ref<PopUpAnimation> popUp;
+
+    static constexpr const char* kAddress = "Assets/ZorvResources/UI/DailyCheckin/DailyCheckin.prefab";
 
     // Each cell gets its day's reward and status.
     void InitData();
+    // The close through an interstitial advert ("daily_gift_close"): the popup goes once it is done.
+    void HidePoup();
+    // After a cell's claim is stored: its animation, the coins flying to the header, then the close.
+    engine::Task<void> OnDayClaimed(DailyRewardElement& cell);
+    // Registers the popup's template under kAddress.
+    static void RegisterPrefab();
 
     // The number of days from 1 to `days` that have been claimed.
     static int GetDayReceived(int days = kDays);
@@ -47,5 +58,6 @@ class DailyRewardController : public engine::Component {
     void Start() override;
 
   private:
+    engine::Task<void> LoadAndInit();
     static std::string DayKey(int day) { return kDayKeyPrefix + std::to_string(day); }
 };
