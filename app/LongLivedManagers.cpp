@@ -54,6 +54,10 @@ void BuildSound() {
 }
 
 void HookUpperSubsystems() {
+    ZorvManager::hideBanner = &IronSourceController::HideBanner;
+    DatetimeController::sendDayRetention = [](int day) {
+        LogEventTracking::day_retention(static_cast<float>(day));
+    };
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };

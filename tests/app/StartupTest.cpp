@@ -94,6 +94,10 @@ TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
     EXPECT_EQ(engine::Localization::Current()->SelectedLocale()->code, Configs::CurrentLanguage.Get());
     ASSERT_NE(ZorvManager::Instance.Get(), nullptr);
     EXPECT_FALSE(ZorvManager::Instance->IsSplashActive());
+    // The services above the foundation are hooked in: the banner hide of the change to "Menu" and the
+    // retention events.
+    EXPECT_TRUE(ZorvManager::hideBanner);
+    EXPECT_TRUE(DatetimeController::sendDayRetention);
     // The advert fallback buttons wait hidden, lips included.
     ASSERT_NE(IronSourceController::instance.Get(), nullptr);
     EXPECT_TRUE(
