@@ -39,6 +39,10 @@ T& Kept(const char* name) {
 }
 
 void HookUpperSubsystems() {
+    ZorvManager::hideBanner = &IronSourceController::HideBanner;
+    DatetimeController::sendDayRetention = [](int day) {
+        LogEventTracking::day_retention(static_cast<float>(day));
+    };
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };
