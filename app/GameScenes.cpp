@@ -6,6 +6,7 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
+#include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/services/LogEventTracking.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();
     FreeLivePopUpController::RegisterPrefab();
+    GifForYouController::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

@@ -17,6 +17,7 @@
 #include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
+#include "game/foundation/SavedProgressNotice.h"
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/ZorvManager.h"
 #include "platform/ui/OverlayKit.h"
@@ -36,6 +37,7 @@ class HomeArrival final : public engine::Component {
     void Start() override {
         if (LoadingController* loading = LoadingController::instance.Get()) {
             loading->HideLoadingScene();
+            SavedProgressNotice::ShowOnceIfLost();
             return;
         }
         if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideSceneSplash(nullptr);

@@ -226,11 +226,11 @@ void SceneManager::ReplaceActiveScene(const std::string& name) {
     }
     // Only now does anything built above wake, so builders set every field before Awake.
     active->loaded = true;
+    // Objects the builder kept across loads went to the persistent scene before it was done; they wake now,
+    // before the scene's own objects, which may reach them.
     std::vector<Ref<GameObject>> roots;
+    for (const auto& root : persistent->roots) roots.emplace_back(root.get());
     for (const auto& root : active->roots) roots.emplace_back(root.get());
-    std::vector<Ref<GameObject>> kept = std::move(persistentFromBuild);
-    persistentFromBuild.clear();
-    roots.insert(roots.end(), kept.begin(), kept.end());
     for (auto& ref : roots)
         if (GameObject* g = ref.Get()) RefreshActivation(*g);
     sceneLoaded.Invoke(*active);
@@ -352,8 +352,6 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
             from->roots.erase(it);
             object.scene = persistent.get();
             persistent->roots.push_back(std::move(owned));
-            // The persistent scene is awake, but this object was built with a scene that is not yet.
-            if (!from->loaded) persistentFromBuild.emplace_back(object);
             return;
         }
 }

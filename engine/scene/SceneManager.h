@@ -105,8 +105,6 @@ class SceneManager {
     std::unordered_map<std::string, SceneBuilder> builders;
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
-    // Made persistent while a scene was still being built: they wake with that scene.
-    std::vector<Ref<GameObject>> persistentFromBuild;
     std::vector<Component*> updateList;  // awake, not destroyed; remove-swap keeps it dense
     std::vector<Ref<Component>> startQueue;
     std::vector<Ref<GameObject>> destroyObjects;

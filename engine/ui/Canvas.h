@@ -74,7 +74,11 @@ class Canvas final : public Component {
     int GetSortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int order) { sortingOrder = order; }
     bool GetOverrideSorting() const { return overrideSorting; }
-    void SetOverrideSorting(bool value) { overrideSorting = value; }
+    void SetOverrideSorting(bool value) {
+        // A canvas that draws its own list again must not show the list it kept from last time.
+        if (value != overrideSorting) ownListStale = true;
+        overrideSorting = value;
+    }
 
     // --- hierarchy
     bool IsRootCanvas() const;
@@ -117,6 +121,7 @@ class Canvas final : public Component {
     std::vector<CanvasElement> elements;
     std::vector<CanvasElement> previousElements;
     UiDrawList drawList;
+    bool ownListStale = false;
     RenderSlot slot;
 };
 

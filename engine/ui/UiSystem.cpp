@@ -197,7 +197,9 @@ void UiSystem::UpdateCanvases() {
 void UiSystem::RebuildCanvas(Canvas& canvas) {
     canvas.previousElements.swap(canvas.elements);
     CollectElements(canvas, canvas.elements);
-    bool changed = canvas.drawList.version == 0 || !SameElements(canvas.elements, canvas.previousElements);
+    bool changed = canvas.drawList.version == 0 || canvas.ownListStale ||
+                   !SameElements(canvas.elements, canvas.previousElements);
+    canvas.ownListStale = false;
     for (const CanvasElement& e : canvas.elements) {
         if (!e.visible) continue;
         if (e.graphic->UpdateWorldMesh()) {

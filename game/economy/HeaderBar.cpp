@@ -78,9 +78,14 @@ void BuildCoinPack(HeaderUIManager& header, engine::Transform& root) {
     // The coin flight sits on the coin icon; its coins fly in front of everything.
     engine::RectTransform& fly = OverlayKit::Rect("FlyCoin", t, kMid, {-122, 0}, {100, 100});
     auto& flyCoin = fly.GetGameObject().AddComponent<FlyCoin>();
+    // The flying coins and the "+N" draw above popups, on canvases of their own.
+    engine::RectTransform& layer = OverlayKit::Stretch("FlyCoinLayer", root);
+    auto& layerCanvas = layer.GetGameObject().AddComponent<engine::Canvas>();
+    layerCanvas.SetOverrideSorting(true);
+    layerCanvas.SetSortingLayerName("Vfx");
     for (int i = 0; i < 8; ++i) {
         engine::RectTransform& c =
-            OverlayKit::Rect("Coin" + std::to_string(i), root, {0, 1}, {248, -36}, {80, 80});
+            OverlayKit::Rect("Coin" + std::to_string(i), layer.GetTransform(), {0, 1}, {248, -36}, {80, 80});
         Disc("Glow", c.GetTransform(), {0, 0}, 96, Color{1, 0.95f, 0.6f, 0.35f});
         Coin("Sprite", c.GetTransform(), {0, 0}, 80);  // child 1: the sprite that swells
         c.GetGameObject().SetActive(false);
@@ -88,6 +93,8 @@ void BuildCoinPack(HeaderUIManager& header, engine::Transform& root) {
     }
     engine::Text& value =
         Label("txtValueAdd", fly.GetTransform(), {0, 0}, {260, 90}, "+0", Style(60, kGoldLight));
+    auto& valueCanvas = value.GetGameObject().AddComponent<engine::Canvas>();
+    valueCanvas.SetOverrideSorting(true);
     value.GetGameObject().SetActive(false);
     flyCoin.txtValueAdd = value;
     header.flyCoin = flyCoin;

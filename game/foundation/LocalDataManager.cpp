@@ -11,7 +11,7 @@ RewardThresholdNode Step(int id, int required, std::vector<RewardItemData> rewar
 
 RewardItemData Seconds(const char* type, int seconds) {
     RewardItemData d(type, seconds);
-    d.contact = "s";
+    d.contact.push_back('s');  // a one-letter literal assignment trips g++ 12's false -Wrestrict at -O3
     return d;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/services/detail/CurrentPlay.h"
 #include "platform/services/Services.h"
@@ -38,7 +39,10 @@ void AddOptional(std::vector<AnalyticsParameter>& p, const char* name, const std
 
 void LogEventTracking::Awake() {
     Singleton<LogEventTracking>::Awake();
-    if (instance.Get() == this) StartSocialNetwork();
+    if (instance.Get() != this) return;
+    // The day tracker sits below analytics and reports retention days through this hook.
+    DatetimeController::sendDayRetention = [](int day) { day_retention(static_cast<float>(day)); };
+    StartSocialNetwork();
 }
 
 void LogEventTracking::StartSocialNetwork() {

@@ -3,19 +3,23 @@
 // still reach it within the caps with the built-in values; first and later starts; a broken settings file.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <fstream>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "StartupHarness.h"
 #include "engine/core/Clock.h"
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/task/MainThread.h"
+#include "engine/ui/Graphic.h"
 #include "game/foundation/DataController.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -44,20 +48,26 @@ const char* kRemote = R"({
 })";
 
 TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
-    // Consent answers after half a real second, so the remote values (answering at once) are in before it.
-    StartupHarness h(dataDir, {{"consent", {{"answerDelaySeconds", 0.5}}}}, kRemote);
+    // The consent answer is held on the main thread until the remote values are in: both come from worker
+    // threads, and on a loaded machine a timed answer could overtake the fetch.
+    StartupHarness h(dataDir, {}, kRemote);
     h.pause = std::chrono::milliseconds(3);
     h.Enter();
     std::vector<std::string> order;
     int consentAsks = 0;
-    std::atomic<bool> remoteBeforeConsent{false};
+    bool remoteBeforeConsent = false;
+    std::function<void()> heldAnswer;
     auto gather = LoadingController::steps.gatherConsent;
     LoadingController::steps.gatherConsent = [&, gather](std::function<void(const std::string&)> done) {
         ++consentAsks;
         order.push_back("consent");
         gather([&, done](const std::string& error) {
-            remoteBeforeConsent = FirebaseController::isRemoteConfigConfigured;
-            done(error);
+            engine::MainThread::Post([&, done, error] {
+                heldAnswer = [&, done, error] {
+                    remoteBeforeConsent = FirebaseController::isRemoteConfigConfigured;
+                    done(error);
+                };
+            });
         });
     };
     auto iap = LoadingController::steps.initIap;
@@ -71,7 +81,11 @@ TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
         ads();
     };
 
-    ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, kMenuFrames)) << "at " << h.ActiveScene();
+    auto releaseConsentOnceRemoteIsIn = [&] {
+        if (heldAnswer && FirebaseController::isRemoteConfigConfigured) std::exchange(heldAnswer, nullptr)();
+        return h.AtMenu();
+    };
+    ASSERT_TRUE(h.StepUntil(releaseConsentOnceRemoteIsIn, kMenuFrames)) << "at " << h.ActiveScene();
     EXPECT_GE(h.frames, 180) << "the fill's three seconds are a floor";
     EXPECT_LT(h.frames, 600) << "consent answered before its cap";
     EXPECT_EQ(consentAsks, 1);
@@ -92,6 +106,14 @@ TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
     EXPECT_EQ(engine::Localization::Current()->SelectedLocale()->code, Configs::CurrentLanguage.Get());
     ASSERT_NE(ZorvManager::Instance.Get(), nullptr);
     EXPECT_FALSE(ZorvManager::Instance->IsSplashActive());
+    // The services above the foundation are hooked in: the banner hide of the change to "Menu" and the
+    // retention events.
+    EXPECT_TRUE(ZorvManager::hideBanner);
+    EXPECT_TRUE(DatetimeController::sendDayRetention);
+    // The advert fallback buttons wait hidden, lips included.
+    ASSERT_NE(IronSourceController::instance.Get(), nullptr);
+    EXPECT_TRUE(
+        IronSourceController::instance->GetGameObject().GetComponentsInChildren<engine::Graphic>().empty());
 }
 
 TEST_F(StartupTest, ServicesThatNeverAnswerCostAtMostTheirCapsAndLeaveTheBuiltInValues) {

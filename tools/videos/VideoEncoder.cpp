@@ -41,7 +41,7 @@ bool Drain(Output& o, AVStream* stream) {
 
 }  // namespace
 
-bool VideoEncoder::Write(const std::string& path, const VideoSpec& spec, const Painter& paint,
+bool VideoEncoder::Write(const std::string& path, const ClipFormat& clip, const Painter& paint,
                          std::string& error) {
     av_log_set_level(AV_LOG_ERROR);
     Output o;
@@ -57,16 +57,16 @@ bool VideoEncoder::Write(const std::string& path, const VideoSpec& spec, const P
     AVStream* stream = avformat_new_stream(o.format, nullptr);
     o.codec = avcodec_alloc_context3(codec);
     if (!stream || !o.codec) return fail("out of memory");
-    o.codec->width = spec.width;
-    o.codec->height = spec.height;
-    o.codec->time_base = {1, spec.fps};
-    o.codec->framerate = {spec.fps, 1};
+    o.codec->width = clip.width;
+    o.codec->height = clip.height;
+    o.codec->time_base = {1, clip.fps};
+    o.codec->framerate = {clip.fps, 1};
     o.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    o.codec->gop_size = spec.fps;
+    o.codec->gop_size = clip.fps;
     o.codec->thread_count = 1;
     o.codec->flags |= AV_CODEC_FLAG_BITEXACT;
     if (o.format->oformat->flags & AVFMT_GLOBALHEADER) o.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(o.codec->priv_data, "preset", spec.preset, 0);
+    av_opt_set(o.codec->priv_data, "preset", clip.preset, 0);
     av_opt_set(o.codec->priv_data, "crf", "26", 0);
     if (avcodec_open2(o.codec, codec, nullptr) < 0) return fail("cannot start the H.264 encoder");
     if (avcodec_parameters_from_context(stream->codecpar, o.codec) < 0) return fail("bad stream parameters");
@@ -77,20 +77,20 @@ bool VideoEncoder::Write(const std::string& path, const VideoSpec& spec, const P
     o.frame = av_frame_alloc();
     o.packet = av_packet_alloc();
     o.frame->format = AV_PIX_FMT_YUV420P;
-    o.frame->width = spec.width;
-    o.frame->height = spec.height;
+    o.frame->width = clip.width;
+    o.frame->height = clip.height;
     if (av_frame_get_buffer(o.frame, 0) < 0) return fail("out of memory");
     o.scaler =
-        sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGBA, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+        sws_getContext(clip.width, clip.height, AV_PIX_FMT_RGBA, clip.width, clip.height, AV_PIX_FMT_YUV420P,
                        SWS_BICUBIC | SWS_BITEXACT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (!o.scaler) return fail("cannot convert to 4:2:0");
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(spec.width) * spec.height * 4);
-    for (int i = 0; i < spec.frames; ++i) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(clip.width) * clip.height * 4);
+    for (int i = 0; i < clip.frames; ++i) {
         paint(i, rgba);
         if (av_frame_make_writable(o.frame) < 0) return fail("out of memory");
         const std::uint8_t* src[1] = {rgba.data()};
-        const int srcStride[1] = {spec.width * 4};
-        sws_scale(o.scaler, src, srcStride, 0, spec.height, o.frame->data, o.frame->linesize);
+        const int srcStride[1] = {clip.width * 4};
+        sws_scale(o.scaler, src, srcStride, 0, clip.height, o.frame->data, o.frame->linesize);
         o.frame->pts = i;
         if (avcodec_send_frame(o.codec, o.frame) < 0 || !Drain(o, stream)) return fail("encoding failed");
     }
@@ -99,15 +99,15 @@ bool VideoEncoder::Write(const std::string& path, const VideoSpec& spec, const P
     return true;
 }
 
-void PaintSampleFrame(const VideoSpec& spec, int index, std::vector<std::uint8_t>& rgba) {
-    const float t = spec.frames > 1 ? static_cast<float>(index) / (spec.frames - 1) : 0;
-    const float ballX = spec.width * (0.15f + 0.7f * t),
-                ballY = spec.height * (0.5f + 0.25f * std::sin(t * 6.2832f));
-    const float radius = spec.width * 0.12f;
-    for (int y = 0; y < spec.height; ++y) {
-        const float v = static_cast<float>(y) / spec.height;
-        for (int x = 0; x < spec.width; ++x) {
-            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * spec.width + x) * 4];
+void PaintSampleFrame(const ClipFormat& clip, int index, std::vector<std::uint8_t>& rgba) {
+    const float t = clip.frames > 1 ? static_cast<float>(index) / (clip.frames - 1) : 0;
+    const float ballX = clip.width * (0.15f + 0.7f * t),
+                ballY = clip.height * (0.5f + 0.25f * std::sin(t * 6.2832f));
+    const float radius = clip.width * 0.12f;
+    for (int y = 0; y < clip.height; ++y) {
+        const float v = static_cast<float>(y) / clip.height;
+        for (int x = 0; x < clip.width; ++x) {
+            std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * clip.width + x) * 4];
             float r = 255 - 75 * v, g = 200 + 10 * v + 30 * t, b = 220 + 35 * v;
             const float d = std::hypot(x - ballX, y - ballY);
             const float ball = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(out / "Videos");
     const std::string path = (out / "Videos/Sample.mp4").string();
-    const VideoSpec spec;
+    const ClipFormat clip;
     std::string error;
     if (!VideoEncoder::Write(
-            path, spec, [&](int i, auto& rgba) { PaintSampleFrame(spec, i, rgba); }, error)) {
+            path, clip, [&](int i, auto& rgba) { PaintSampleFrame(clip, i, rgba); }, error)) {
         std::fprintf(stderr, "videos: %s\n", error.c_str());
         return 1;
     }

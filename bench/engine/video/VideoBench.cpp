@@ -25,10 +25,10 @@ void BM_MainThreadFrameWhileA1214x1620VideoPlays(benchmark::State& bench) {
     const fs::path dir = fs::temp_directory_path() / ("video-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string file = (dir / "Chapter.mp4").string();
-    const VideoSpec spec{.width = 1214, .height = 1620, .fps = 30, .frames = 150, .preset = "ultrafast"};
+    const ClipFormat clip{.width = 1214, .height = 1620, .fps = 30, .frames = 150, .preset = "ultrafast"};
     std::string error;
     if (!VideoEncoder::Write(
-            file, spec, [&](int i, auto& rgba) { PaintSampleFrame(spec, i, rgba); }, error)) {
+            file, clip, [&](int i, auto& rgba) { PaintSampleFrame(clip, i, rgba); }, error)) {
         bench.SkipWithError(error.c_str());
         return;
     }

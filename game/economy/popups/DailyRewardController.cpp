@@ -55,7 +55,10 @@ void DailyRewardController::Awake() {
 }
 
 void DailyRewardController::Start() {
-    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->SetSortingLayerName("UI");
+    if (auto* canvas = GetComponent<engine::Canvas>()) {
+        canvas->SetSortingLayerName("UI");
+        canvas->SetSortingOrder(10);  // above the header bar
+    }
     LoadAndInit().Forget();
 }
 

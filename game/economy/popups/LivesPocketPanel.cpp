@@ -220,23 +220,25 @@ void LivesPocketPanel::RegisterPrefab() {
         panel.imgHeart = heart.GetGameObject();
         panel.txtCurrentLife =
             PopUpShell::Label("TxtCurrentLife", heart.GetTransform(), "", {0, 6}, {200, 160}, 110);
-        panel.txtLifeStatus = PopUpShell::Label("TxtLifeStatus", body, "", {0, 60}, {760, 90}, 58);
-        panel.txtTimeToNextLife = PopUpShell::Label("TxtTimeToNextLife", body, "", {0, -20}, {700, 70}, 44);
+        const engine::Color ink{0.45f, 0.24f, 0.12f};
+        panel.txtLifeStatus = PopUpShell::Label("TxtLifeStatus", body, "", {0, 60}, {760, 90}, 58, ink);
+        panel.txtTimeToNextLife =
+            PopUpShell::Label("TxtTimeToNextLife", body, "", {0, -20}, {700, 70}, 44, ink);
         engine::Text& timer = PopUpShell::Label("TxtTimer", body, "", {0, -90}, {600, 80}, 60);
         // The popup's own timer is a lives widget with only its timer text.
         auto& clock = timer.GetGameObject().AddComponent<LifePack>();
         clock.txtLifeTime = timer;
 
         engine::Text& full = PopUpShell::Label("TxtYourPocketFull", body, Zorv("your_pocket_is_full"),
-                                               {0, -210}, {760, 80}, 52);
+                                               {0, -210}, {760, 80}, 52, ink);
         panel.txtYourPocketFull = full.GetGameObject();
 
         engine::RectTransform& offer = PopUpShell::Rect("LifePack", body, {0, -220}, {760, 150});
         panel.lifePack = offer.GetGameObject();
         engine::Button& buy =
             PopUpShell::PillButton("BtnBuy", offer.GetTransform(), UiSprites::ButtonGreen,
-                                   "+1   " + std::to_string(kLifePrice), {-190, 0}, {340, 140});
-        PopUpShell::Image("Coin", buy.GetTransform(), UiSprites::Coin, {110, 4}, {70, 70});
+                                   "+1  " + std::to_string(kLifePrice) + "    ", {-190, 0}, {340, 140});
+        PopUpShell::Image("Coin", buy.GetTransform(), UiSprites::Coin, {112, 4}, {64, 64});
         engine::Button& watch =
             PopUpShell::PillButton("BtnWatch", offer.GetTransform(), UiSprites::ButtonBlue,
                                    "+1 " + Zorv("watch"), {190, 0}, {340, 140});

@@ -17,11 +17,7 @@
 #include "engine/ui/UiRenderPass.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/engine/ui/UiFixture.h"
-
-// The display server's client libraries keep a few allocations for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\nleak:libX11.so\nleak:libLLVM-15.so\n";
-}
+#include "tests/support/GlLeakSuppressions.h"
 
 namespace engine {
 namespace {
@@ -43,7 +39,8 @@ class SkeletonRenderTest : public test::UiFixture {
   protected:
     static void SetUpTestSuite() {
         if (display) return;
-        display = new test::XvfbDisplay();  // stopped at exit with the process's last test
+        static test::XvfbDisplay server;  // stopped at exit, after the last test
+        display = &server;
         if (!display->IsReady()) return;
         window = Window::Create(
                      WindowDef{.width = 540, .height = 960, .title = "skeleton test", .vsync = false}, error)

@@ -59,6 +59,24 @@ TEST_F(CanvasDrawTest, UnchangedCanvasIsNotRebuiltAndAChangeRebuildsOnlyItsCanva
     EXPECT_TRUE(a.GetDrawList().vertices.empty());
 }
 
+TEST_F(CanvasDrawTest, ANestedCanvasThatSortsOnItsOwnAgainShowsWhatChangedMeanwhile) {
+    Canvas& root = MakeCanvas("Root");
+    GameObject& widget = GameObject::Create("Widget", &root.GetTransform());
+    widget.AddComponent<RectTransform>();
+    Canvas& nested = widget.AddComponent<Canvas>();
+    UiImage& image = MakeImage("img", widget.GetTransform());
+    nested.SetOverrideSorting(true);
+    Frames();
+    nested.SetOverrideSorting(false);
+    Frames();
+    image.SetColor(Color::Red());  // changed while drawn in the root's list
+    Frames();
+    nested.SetOverrideSorting(true);
+    Frames();
+    ASSERT_FALSE(nested.GetDrawList().vertices.empty());
+    EXPECT_EQ(nested.GetDrawList().vertices[0].color, Color::Red());
+}
+
 TEST_F(CanvasDrawTest, DrawListsComeBackToFrontBySortingLayerThenOrder) {
     Canvas& vfx = MakeCanvas("vfx", "Vfx", 0);
     Canvas& popup = MakeCanvas("popup", "PopUp", 3);

@@ -1,0 +1,142 @@
+// The home screen's header and the coins-and-lives popups drawn under a private Xvfb: each picture is
+// saved (to ZORV_SCREENSHOT_DIR when set) and checked where its parts must show.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/App.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/Text.h"
+#include "game/economy/FlyCoin.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/LifeManager.h"
+#include "game/economy/popups/DailyRewardController.h"
+#include "game/economy/popups/DailyRewardElement.h"
+#include "game/economy/popups/FreeLivePopUpController.h"
+#include "game/economy/popups/LivesPocketPanel.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/UiManager.h"
+#include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/TempDir.h"
+
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+using Pixel = engine::Image::Pixel;
+
+engine::Rect ScreenRect(const engine::Component& c) {
+    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
+}
+
+// Share of the rectangle's pixels that are warm yellow (the coins).
+float GoldShare(const engine::Image& image, const engine::Rect& r) {
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+            const Pixel p = image.AtScreen(x, y);
+            hit += p.r > 200 && p.g > 150 && p.b < 140 ? 1 : 0;
+            ++all;
+        }
+    return all ? static_cast<float>(hit) / all : 0;
+}
+
+class EconomyRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
+        engine::Log::SetQuiet(true);
+        app::AppOptions o;
+        o.fixedDt = 1.0 / 60.0;
+        o.dataDir = data.Path().string();
+        game = std::make_unique<app::App>(o);
+        ASSERT_NE(game->GetRenderer(), nullptr);
+        engine::Input::Reset();
+        game->Scenes().LoadSceneImmediate("Menu");
+        game->RunFrames(30);
+        header = HeaderUIManager::Instance();
+        ASSERT_NE(header, nullptr);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Log::SetQuiet(false);
+    }
+    engine::Image Shot(const std::string& name) {
+        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
+        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : engine::Image{};
+    }
+    std::string TimerText() {
+        engine::Transform& lives = *header->lifePack;
+        return lives.Find("txtLifeTime")->GetGameObject().GetComponent<engine::Text>()->GetText();
+    }
+
+    engine::test::XvfbDisplay display;
+    const engine::TempDir data{"zorv-economy-render"};
+    std::unique_ptr<app::App> game;
+    HeaderUIManager* header = nullptr;
+};
+
+TEST_F(EconomyRender, TheHeaderAndThePopupsOfCoinsAndLives) {
+    engine::Transform& coinIcon = header->coinPack->GetChild(1);
+    const engine::Rect icon = ScreenRect(*coinIcon.GetGameObject().GetComponent<engine::RectTransform>());
+    const engine::Image full = Shot("header-full.png");
+    EXPECT_GT(GoldShare(full, icon), 0.3f) << "no coin icon";
+    EXPECT_TRUE(header->lifePack->Find("textFull")->GetGameObject().IsActiveSelf());
+
+    LifeManager::Instance->DecreaseEnergy(2);
+    game->RunFrames(70);
+    Shot("header-counting-down.png");
+    EXPECT_EQ(TimerText().substr(0, 3), "14:");
+
+    // The lives popup over the home screen, the header's widgets raised above its dimming.
+    if (!UiManager::instance) engine::GameObject::Create("Ui").AddComponent<UiManager>();
+    UiManager& ui = *UiManager::instance;
+    ui.ShowOutOfLive().Forget();
+    game->RunFrames(40);
+    ASSERT_NE(LivesPocketPanel::Instance(), nullptr);
+    const engine::Image lives = Shot("lives-popup.png");
+    EXPECT_GT(GoldShare(lives, icon), 0.3f) << "the coin widget is hidden under the dimming";
+    LivesPocketPanel::Instance()->CloseClick();
+    game->RunFrames(40);
+
+    Configs::CurrentFreeLive = 4;
+    ui.ShowFreeLivePopUp().Forget();
+    game->RunFrames(40);
+    ASSERT_NE(FreeLivePopUpController::instance.Get(), nullptr);
+    Shot("free-lives-popup.png");
+    FreeLivePopUpController::instance->CloseFreeLivePopUp();
+    game->RunFrames(40);
+
+    ui.LoadDailyCheckin().Forget();
+    game->RunFrames(40);
+    ASSERT_NE(DailyRewardController::instance.Get(), nullptr);
+    EXPECT_EQ(DailyRewardController::instance->dailyRewardElements.front()->dailyRewardDayStatus,
+              DailyRewardDayStatus::CurrentDay);
+    Shot("checkin-claimable.png");
+    // Claiming day 1 flies its coins to the header.
+    DailyRewardController::instance->dailyRewardElements.front()->ClickThis();
+    game->RunFrames(75);
+    const engine::Image flight = Shot("coin-flight.png");
+    EXPECT_EQ(static_cast<int>(Configs::Coin), Configs::default_coin + 50) << "the claim pays at the tap";
+    int flying = 0;
+    for (const auto& c : header->flyCoin->coinsTF) flying += c->GetGameObject().IsActiveInHierarchy() ? 1 : 0;
+    EXPECT_GT(flying, 0) << "no coin in the air";
+    game->RunFrames(240);
+
+    LifeManager::Instance->AddLimitlessEnergyTime(3600);
+    game->RunFrames(10);
+    Shot("header-limitless.png");
+    EXPECT_TRUE(header->lifePack->Find("IconHeart/Infinity")->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(TimerText().substr(0, 2), "59");
+}
+
+}  // namespace
