@@ -116,6 +116,7 @@ engine::Task<void> GameManager::StartRoutine() {
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
     eventData_Match = EventData_Match();
+    eventData_Match.ExtraTime = 0;
     if (Configs::isUseBomb && Configs::isUseMegaClock)
         eventData_Match.BoosterSelected = "Airplane,MegaClock";
     else if (Configs::isUseBomb)

@@ -92,7 +92,8 @@ TEST(LevelSession, BoosterNamesAreRecordedOnce) {
 }
 
 // The session's record is the analytics record (it was once a second struct of another layout): made at the
-// level's start with the play id, level, lives and chapter, and no stars or extra time until they are set.
+// level's start with the play id, level, lives and chapter, no stars until they are set and no extra time
+// yet.
 TEST(LevelSession, MatchRecordIsTheAnalyticsRecordFilledAtTheStart) {
     PlayHarness play(3);
     ASSERT_TRUE(
@@ -103,7 +104,9 @@ TEST(LevelSession, MatchRecordIsTheAnalyticsRecordFilledAtTheStart) {
     EXPECT_EQ(record.Story, StoriesManager::CurrentChapterName());
     EXPECT_EQ(record.NumLives, LifeManager::Instance ? LifeManager::Instance->currentEnergy : 0);
     EXPECT_FALSE(record.StarReceived.has_value());
-    EXPECT_FALSE(record.ExtraTime.has_value());
+    // Present from the start, so the seconds of every clock count in the time used.
+    ASSERT_TRUE(record.ExtraTime.has_value());
+    EXPECT_EQ(*record.ExtraTime, 0);
 }
 
 TEST(GoalLabel, RoundsItsCountAndAMetGoalStaysMet) {
