@@ -28,7 +28,7 @@ class ContinueOffer : public GamePopupSimple {
         engine::Button* warningCloseButton = nullptr;
     };
     // Fills the template's body for this offer (message and the continue it gives) and returns the buttons
-    // to bind: "btnFree", "btnPay", "btnWatch", the shell's "btnClose" and the
+    // to bind: "btnFree", "btnPay", "btnWatch", the shell's "BtnClose" and the
     // warning's "btnCloseWarning".
     Buttons BuildBody(PopUpShell& shell, const std::string& message, const std::string& action);
 
