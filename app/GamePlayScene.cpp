@@ -31,6 +31,7 @@
 #include "game/foundation/HudSprites.h"
 #include "game/foundation/LevelEditor.h"
 #include "game/foundation/SoundController.h"
+#include "game/foundation/UiSprites.h"
 #include "game/gameplay/BarTray.h"
 #include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameManager.h"
@@ -41,9 +42,17 @@
 #include "game/gameplay/TargetLabelController.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/level_screens/BoostButton.h"
+#include "game/level_screens/BoostController.h"
+#include "game/level_screens/BoostManager.h"
+#include "game/level_screens/BoostVfxManager.h"
 #include "game/level_screens/CountTimePack.h"
+#include "game/level_screens/FanVfxAnimation.h"
 #include "game/level_screens/FillBar.h"
+#include "game/level_screens/FreezePanel.h"
 #include "game/level_screens/GameCrownUI.h"
+#include "game/level_screens/LevelInfoPurchase.h"
+#include "game/level_screens/MagnetVFX.h"
 #include "game/level_screens/PanelAskQuit.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelLevelComplete.h"
@@ -55,6 +64,7 @@
 #include "game/level_screens/VictoryTransation.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
+#include "platform/ui/OverlayKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -68,8 +78,8 @@ constexpr Vector3 kBoardMin{-2.3f, 0.0f, -2.9f};
 constexpr Vector3 kBoardMax{2.3f, 0.0f, 2.9f};
 // The bar lies in front of the board (lower z, below it on screen) and under the objects' start height.
 constexpr Vector3 kBarPosition{-0.12f, 0.05f, -4.25f};
-constexpr float kCameraHeight = 20.6f;
-constexpr float kCameraZ = 0.14f;
+constexpr float kCameraHeight = 23.4f;
+constexpr float kCameraZ = -0.27f;
 
 std::shared_ptr<engine::Material> Flat(Color c) {
     return engine::Material::Create(c);
@@ -336,6 +346,154 @@ void BuildPauseButton(UIGameManager& ui, engine::Transform& root, Vector2 top) {
     });
 }
 
+// --- the booster row under the bar and the boosters' visuals
+
+constexpr float kBoostButtonSize = 172;
+
+BoostButton& BuildBoostButton(engine::Transform& row, BoostType type, const UiSprite& icon, float x) {
+    const Vector2 mid{0.5f, 0.5f};
+    engine::RectTransform& rect = UiObject(("Boost" + std::string(EnumName(type))).c_str(), row, mid, {x, 0},
+                                           {kBoostButtonSize, kBoostButtonSize});
+    GameObject& g = rect.GetGameObject();
+    engine::Transform& t = rect.GetTransform();
+    auto& face = g.AddComponent<engine::UiImage>();
+    face.SetSprite(HudSprites::Panel());
+    face.SetType(engine::ImageType::Sliced);
+    const float b = HudSprites::PanelBorder;
+    face.SetBorder({b, b, b, b});
+    face.SetColor(Color::White());
+    auto& button = g.AddComponent<BoostButton>();
+    button.boostType = type;
+    button.button = g.AddComponent<engine::Button>();
+
+    engine::UiImage& image = Panel("imgIcon", t, mid, {0, 4}, {128, 128}, Color::White(), nullptr, false);
+    UiSprites::Apply(image, icon);
+    image.SetPreserveAspect(true);
+    button.imgIcon = image;
+
+    engine::UiImage& count =
+        Panel("countPack", t, mid, {60, 60}, {78, 78}, Color{0.98f, 0.38f, 0.56f}, HudSprites::Disc(), false);
+    button.countPack = count.GetGameObject();
+    button.txtCount =
+        Label("txtCount", count.GetTransform(), mid, {0, 2}, {78, 78}, 44, Color::White(), 0.3f);
+    engine::UiImage& add =
+        Panel("btnAdd", t, mid, {60, 60}, {78, 78}, Color{0.40f, 0.80f, 0.35f}, HudSprites::Disc(), false);
+    Label("Plus", add.GetTransform(), mid, {0, 4}, {78, 78}, 60, Color::White(), 0.3f).SetText("+");
+    button.btnAdd = add.GetGameObject();
+    engine::UiImage& free = Panel("free", t, mid, {0, -72}, {150, 56}, Color{0.40f, 0.80f, 0.35f});
+    button.txtFree = Label("txtFree", free.GetTransform(), mid, {0, 2}, {150, 56}, 34, Color::White(), 0.3f);
+    button.free = free.GetGameObject();
+
+    engine::UiImage& lock = Panel("lockPack", t, mid, {0, 0}, {kBoostButtonSize, kBoostButtonSize},
+                                  Color{0.30f, 0.18f, 0.45f, 0.55f});
+    UiSprites::Apply(
+        Panel("Lock", lock.GetTransform(), mid, {0, 18}, {84, 84}, Color::White(), nullptr, false),
+        UiSprites::Lock);
+    button.txtLevelUnlock =
+        Label("txtLevelUnlock", lock.GetTransform(), mid, {0, -50}, {160, 56}, 38, Color::White(), 0.3f);
+    button.lockPack = lock.GetGameObject();
+    lock.GetGameObject().SetActive(false);
+    return button;
+}
+
+void BuildBoosters(engine::Transform& root) {
+    GameObject& controllerObject = GameObject::Create("BoostController");
+    auto& controller = controllerObject.AddComponent<BoostController>();
+    // Above the banner strip, so an advert never covers a booster.
+    engine::RectTransform& row =
+        UiObject("BoostRow", root, {0.5f, 0}, {0, Configs::bannerHeight() + 100}, {1000, kBoostButtonSize});
+    struct Entry {
+        BoostType type;
+        const UiSprite& icon;
+    };
+    const Entry entries[] = {{BoostType::Magnet, UiSprites::Magnet},
+                             {BoostType::Undo, UiSprites::Undo},
+                             {BoostType::Freeze, UiSprites::Freeze},
+                             {BoostType::Fan, UiSprites::Fan}};
+    float x = -345;
+    for (const Entry& e : entries) {
+        controller.boostButtons.emplace_back(BuildBoostButton(row.GetTransform(), e.type, e.icon, x));
+        x += 230;
+    }
+}
+
+// The magnet and the fan as world objects over the board, hidden between uses.
+void BuildBoosterVisuals() {
+    GameObject& managerObject = GameObject::Create("BoostVfxManager");
+    auto& manager = managerObject.AddComponent<BoostVfxManager>();
+
+    GameObject& magnetObject = GameObject::Create("MagnetVFX");
+    auto& magnet = magnetObject.AddComponent<MagnetVFX>();
+    GameObject& icon = GameObject::Create("Icon", &magnetObject.GetTransform());
+    icon.GetTransform().SetLocalPosition({0.6f, 9, 0.3f});
+    icon.GetTransform().SetLocalScale(Vector3::Zero());
+    engine::SpriteRenderer& magnetSprite =
+        FlatPlate("Sprite", icon.GetTransform(), {0, 0, 0}, UiSprites::Get(UiSprites::Magnet), 20);
+    magnetSprite.GetTransform().SetLocalScale(Vector3::One() * 2.6f);
+    icon.SetActive(false);
+    magnet.icon = icon.GetTransform();
+    GameObject& pull = GameObject::Create("Pull", &magnetObject.GetTransform());
+    pull.GetTransform().SetLocalPosition({0.6f, 4.5f, 0.3f});
+    FlatPlate("Glow", pull.GetTransform(), {0, 0, 0},
+              HudSprites::Plate(1, 1, 0.5f, Color{1, 0.9f, 0.4f, 0.5f}, 0.4f), 19)
+        .GetTransform()
+        .SetLocalScale(Vector3::One() * 4.0f);
+    pull.SetActive(false);
+    magnet.vfx = pull;
+    manager.magnetVfx = magnet;
+    magnetObject.SetActive(false);
+
+    GameObject& fanObject = GameObject::Create("FanVfx");
+    fanObject.GetTransform().SetLocalPosition({0, 6, -2.2f});
+    auto& fan = fanObject.AddComponent<FanVfxAnimation>();
+    GameObject& blades = GameObject::Create("vfxFan", &fanObject.GetTransform());
+    FlatPlate("Sprite", blades.GetTransform(), {0, 0, 0}, UiSprites::Get(UiSprites::Fan), 20)
+        .GetTransform()
+        .SetLocalScale(Vector3::One() * 3.0f);
+    blades.SetActive(false);
+    fan.vfxFan = blades;
+    manager.fanVfx = fan;
+    fanObject.SetActive(false);
+}
+
+// The frost panel: a pale veil, a flashing frosted rim and a few flakes; nothing in it takes a tap.
+std::unique_ptr<GameObject> BuildFreezePanel() {
+    std::unique_ptr<GameObject> root = GameObject::NewDetached("FreezePanel");
+    auto& rect = root->AddComponent<engine::RectTransform>();
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    engine::Transform& t = root->GetTransform();
+    auto& panel = root->AddComponent<FreezePanel>();
+    const Vector2 mid{0.5f, 0.5f};
+
+    engine::RectTransform& veilRect = UiObject("Veil", t, mid, {0, 0}, {1080, 1920});
+    veilRect.GetGameObject().AddComponent<engine::CanvasGroup>().SetAlpha(0.22f);
+    panel.mask = Panel("mask", veilRect.GetTransform(), mid, {0, 0}, {1200, 2100},
+                       Color{0.70f, 0.90f, 1.0f, 0}, nullptr, false);
+
+    engine::RectTransform& frostRect = UiObject("Frost", t, mid, {0, 0}, {1080, 1920});
+    auto& frost = frostRect.GetGameObject().AddComponent<engine::CanvasGroup>();
+    frost.SetAlpha(0);
+    frost.SetBlocksRaycasts(false);
+    panel.freezeComponent = frost;
+    const Color ice{0.80f, 0.94f, 1.0f, 0.9f};
+    Panel("Top", frostRect.GetTransform(), mid, {0, 930}, {1300, 260}, ice, HudSprites::Shadow());
+    Panel("Bottom", frostRect.GetTransform(), mid, {0, -930}, {1300, 260}, ice, HudSprites::Shadow());
+    Panel("Left", frostRect.GetTransform(), mid, {-540, 0}, {240, 2100}, ice, HudSprites::Shadow());
+    Panel("Right", frostRect.GetTransform(), mid, {540, 0}, {240, 2100}, ice, HudSprites::Shadow());
+
+    engine::RectTransform& flakes = UiObject("vfxFreeze", t, mid, {0, 0}, {1080, 1920});
+    const Vector2 spots[] = {{-420, 700}, {380, 760}, {-460, -300}, {450, -200}, {-300, 880}, {250, -860}};
+    for (const Vector2& p : spots) {
+        engine::UiImage& flake =
+            Panel("Flake", flakes.GetTransform(), mid, p, {90, 90}, Color::White(), nullptr, false);
+        UiSprites::Apply(flake, UiSprites::Freeze);
+    }
+    flakes.GetGameObject().SetActive(false);
+    panel.vfxFreeze = flakes.GetGameObject();
+    return root;
+}
+
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -345,6 +503,8 @@ void BuildHud() {
     scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
     scaler.SetMatchWidthOrHeight(0.5f);
+    // Only the booster buttons take taps; every other HUD graphic lets them through to the board.
+    canvasObject.AddComponent<engine::GraphicRaycaster>();
     engine::Transform& root = canvasObject.GetTransform();
     canvasObject.AddComponent<engine::GraphicRaycaster>();
     auto& ui = canvasObject.AddComponent<UIGameManager>();
@@ -370,6 +530,7 @@ void BuildHud() {
     crownBadge.GetGameObject().SetActive(false);
 
     BuildGoalLabels(root, top);
+    BuildBoosters(root);
     BuildBannerArea(ui, root);
 }
 
@@ -400,16 +561,27 @@ void GamePlayScene::RegisterContent() {
         assets->Catalog().RegisterPrefab(GameBackgroundController::BackgroundAddress(look.type),
                                          [look] { return BuildBackdrop(look.floor, look.rim); });
     }
+    assets->Catalog().RegisterPrefab(BoostController::FreezePanelAddress, [] { return BuildFreezePanel(); });
+    LevelInfoPurchase::RegisterPrefab();
 }
 
 void GamePlayScene::Build(engine::Scene&) {
     // Started directly (no loading scene before it), the level brings the sound service itself.
     if (!SoundController::instance) SoundController::Create();
+    // ...and the booster counts, kept for the run as the loading scene would have left them.
+    if (!BoostManager::Instance()) {
+        GameObject& boosts = GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     BuildWorld(nullptr);
     GameObject& backdrop = GameObject::Create("GameBackground");
     backdrop.AddComponent<GameBackgroundController>();
     BuildBar();
     BuildHud();
+    // The booster buttons take taps from the first frame, before any overlay brings the event system.
+    platform::OverlayKit::EnsureEventSystem();
+    BuildBoosterVisuals();
 
     GameObject& vfx = GameObject::Create("GameVfxManager");
     auto& effects = vfx.AddComponent<GameVfxManager>();

@@ -1,6 +1,5 @@
 #include "app/LongLivedManagers.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/economy/FreeGiftManager.h"
@@ -39,21 +38,11 @@ T& Kept(const char* name) {
     return g.AddComponent<T>();
 }
 
-void BuildSound() {
-    engine::GameObject& g = engine::GameObject::Create("SoundController");
-    engine::DontDestroyOnLoad(g);
-    auto source = [&](const char* name) {
-        return engine::Ref<engine::AudioSource>(
-            engine::GameObject::Create(name, &g.GetTransform()).AddComponent<engine::AudioSource>());
-    };
-    auto& sound = g.AddComponent<SoundController>();
-    sound.bgmAudioSource = source("BGM");
-    sound.sFXAudioSource = source("SFX");
-    sound.sFXLoopAudioSource = source("SFXLoop");
-    sound.bgmExtra = source("BGMExtra");
-}
-
 void HookUpperSubsystems() {
+    ZorvManager::hideBanner = &IronSourceController::HideBanner;
+    DatetimeController::sendDayRetention = [](int day) {
+        LogEventTracking::day_retention(static_cast<float>(day));
+    };
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };
@@ -74,7 +63,7 @@ void LongLivedManagers::Build() {
     if (!LocalDataManager::instance) Kept<LocalDataManager>("LocalDataManager");
     if (!DataController::Instance) Kept<DataController>("DataController");
     if (!BoostManager::Instance()) Kept<BoostManager>("BoostManager");
-    if (!SoundController::instance) BuildSound();
+    if (!SoundController::instance) SoundController::Create();
     if (!LanguageLoader::Instance) Kept<LanguageLoader>("LanguageLoader");
     if (!DatetimeController::instance) Kept<DatetimeController>("DatetimeController");
     if (!VibrationController::instances) Kept<VibrationController>("VibrationController");

@@ -79,7 +79,7 @@ Task<Ref<GameObject>> AssetSystem::InstantiateAsync(std::string address, Transfo
         token.ThrowIfCancellationRequested();
         // A parent may die while this waits; a Ref notices, a pointer would dangle.
         Ref<Transform> parentRef(parent);
-        co_await NextFrame();
+        co_await ThisTick();
         // Cancelled while waiting: nothing has been built, so nothing is left behind.
         token.ThrowIfCancellationRequested();
         if (parent && !parentRef)

@@ -4,8 +4,9 @@
 // at a time (Current()). Main thread only. The async calls are static: they look the running system up
 // again when they resume, so one torn down meanwhile fails them instead of being used after it is gone.
 //
-// Every async call completes in the Tasks phase of a later frame, never inside the call; the file is read
-// and decoded on the main thread in that frame (assets are small; a worker would only add a frame).
+// Every async call completes in a Tasks phase, never inside the call: this frame's when there is budget left,
+// so a chain of loads costs as few frames as its work needs. The file is read and decoded on the main thread
+// there (assets are small; a worker would only add a frame).
 // A failure is logged once as <logPrefix><address> <type>: <message> and rethrown to the awaiting flow.
 // Cancellation: a token already cancelled fails the call at once and starts nothing; one cancelled while
 // the call waits ends it on completion, and whatever it loaded is released then, so no reference or
@@ -151,7 +152,7 @@ Task<std::shared_ptr<T>> AssetSystem::LoadAsync(std::string address, Cancellatio
                                                 std::string logPrefix) {
     try {
         token.ThrowIfCancellationRequested();
-        co_await NextFrame();
+        co_await ThisTick();
         // Cancelled while waiting: nothing was counted yet, so there is nothing left to release.
         token.ThrowIfCancellationRequested();
         co_return std::static_pointer_cast<T>(Running().Acquire(address, typeid(T)));

@@ -35,6 +35,12 @@ bool Prefs::IsInstalled() {
     return State().installed != nullptr;
 }
 
+bool Prefs::KeepsWrites() {
+    if (!IsInstalled()) return false;
+    const PreferenceStore& store = Current();
+    return store.IsPersistent() && !store.IsReadOnly();
+}
+
 void Prefs::Forget(PreferenceStore* store) {
     if (State().installed == store) Install(nullptr);
 }

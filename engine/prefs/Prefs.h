@@ -16,6 +16,9 @@ class Prefs {
     // Makes `store` the one every call below reaches; nullptr uninstalls. Not owned.
     static void Install(PreferenceStore* store);
     static bool IsInstalled();
+    // True while writes reach the installed store's file; false for a read-only save, a memory-only store
+    // (no file could be opened) or none installed.
+    static bool KeepsWrites();
 
     static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
     static std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue = 0);

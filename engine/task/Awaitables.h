@@ -1,8 +1,8 @@
 #pragma once
 // The waits a task can make on the frame loop. Each completes from TaskScheduler::Tick in the Tasks phase,
-// never in the frame it started in. A token cancelled meanwhile wakes the wait in the next tick with
-// OperationCanceledException thrown from the co_await; an already cancelled token throws at once, without
-// suspending. Await them only from a Task.
+// never inside the call; all but ThisTick never in the frame they started in. A token cancelled meanwhile
+// wakes the wait in the next tick with OperationCanceledException thrown from the co_await; an already
+// cancelled token throws at once, without suspending. Await them only from a Task.
 #include <functional>
 
 #include "engine/task/CancellationToken.h"
@@ -18,6 +18,10 @@ detail::FrameWait Delay(int milliseconds, CancellationToken token = {}, TimeKind
 
 // Resumes in the next frame's Tasks phase.
 detail::FrameWait NextFrame(CancellationToken token = {});
+
+// Resumes in this frame's Tasks phase (the next frame's when it is over, or when the tick's share of the
+// frame is spent): a chain of such waits costs as few frames as its work needs.
+detail::FrameWait ThisTick(CancellationToken token = {});
 
 // Completes without suspending if the predicate already holds, else checks it once per tick from the next
 // frame on. A throwing predicate ends the wait with its exception. The predicate lives until the wait ends.

@@ -1,6 +1,7 @@
 #include "engine/task/TaskScheduler.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "engine/task/MainThread.h"
 #include "engine/task/detail/TaskPromise.h"
@@ -21,6 +22,7 @@ TaskScheduler::~TaskScheduler() {
     // ours.
     waits.UnlinkAll();
     ticking.UnlinkAll();
+    thisTick.UnlinkAll();
     ready.clear();
     detail::TaskPromiseBase::OrphanAll();
     MainThread::DiscardPending();
@@ -36,6 +38,7 @@ void TaskScheduler::Install(FrameLoop& frameLoop) {
 void TaskScheduler::Tick() {
     assert(!inTick && "TaskScheduler::Tick is not reentrant");
     inTick = true;
+    const auto start = std::chrono::steady_clock::now();
     MainThread::Drain();
     RunReady();
     // Waits made while this tick runs land in `waits`, so none resumes twice in one tick.
@@ -50,6 +53,18 @@ void TaskScheduler::Tick() {
         }
     }
     RunReady();
+    // Work that became ready resumes in this tick while the budget lasts; the rest waits for the next.
+    const auto budget = std::chrono::duration<double>(TickBudget);
+    while (!thisTick.IsEmpty() && std::chrono::steady_clock::now() - start < budget) {
+        ticking.SpliceAll(thisTick);
+        while (!ticking.IsEmpty()) {
+            auto& wait = static_cast<detail::FrameWait&>(*ticking.Front());
+            wait.IsDue();  // notes a cancelled token, for the resumed co_await to throw
+            wait.Unlink();
+            wait.Resume();
+        }
+        RunReady();
+    }
     inTick = false;
 }
 

@@ -92,11 +92,7 @@ void DebugTool::Add100Bost(int boostType) {
         ShowLog("Add 100 " + name + " not supported");
         return;
     }
-    // The count follows the table's starting number until it is first written.
-    const std::string key = "BOOST_COUNT_" + name;
-    const BoostInfo* info = boosts->GetBoost(type);
-    const int count = engine::Prefs::GetInt(key, info ? info->default_number : 0);
-    engine::Prefs::SetInt(key, count + 100);
+    boosts->AddBoost(type, 100);
     ShowLog("Add 100 " + name + " success");
 }
 

@@ -1,5 +1,7 @@
 #include "game/economy/FlyCoin.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/core/Random.h"
@@ -72,7 +74,7 @@ void FlyCoin::ShowValue(int value) {
     text->GetGameObject().SetActive(true);
     text->SetColor(text->GetColor().WithAlpha(0));
     UiTweens::Fade(*text, 1, 0.2f);
-    text->SetText("+" + std::to_string(value));
+    text->SetText(fmt::format("+{}", value));
     engine::Transform& t = text->GetTransform();
     Tweens::LocalMoveY(t, -60, 1.0f);
     engine::Ref<engine::Text> label(text);

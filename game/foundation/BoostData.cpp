@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include <stdexcept>
+
 #include "engine/core/Log.h"
-#include "game/foundation/BoostType.h"
+#include "engine/prefs/Prefs.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/TGlobal.h"
 
 namespace {
 
@@ -16,7 +20,64 @@ bool Has(const std::vector<BoostInfo>& list, const char* name) {
     return std::any_of(list.begin(), list.end(), [&](const BoostInfo& b) { return b.boost_name == name; });
 }
 
+void SetPresence(const std::string& key, bool value) {
+    if (value)
+        engine::Prefs::SetInt(key, 1);
+    else
+        engine::Prefs::DeleteKey(key);
+}
+
 }  // namespace
+
+BoostType BoostInfo::boostType() const {
+    for (const auto& m : EnumMembers(BoostType{}))
+        if (m.name == boost_name) return m.value;
+    throw std::invalid_argument("\"" + boost_name + "\" is not a booster");
+}
+
+RewardType BoostInfo::rewardType() const {
+    const std::string name = "Boost_" + std::string(EnumName(boostType()));
+    for (const auto& m : EnumMembers(RewardType{}))
+        if (m.name == name) return m.value;
+    throw std::invalid_argument("\"" + name + "\" is not a reward type");
+}
+
+bool BoostInfo::IsUsedFree() const {
+    return engine::Prefs::HasKey("IsUsedFree" + std::string(EnumName(boostType())));
+}
+
+void BoostInfo::SetIsUsedFree(bool value) const {
+    SetPresence("IsUsedFree" + std::string(EnumName(boostType())), value);
+}
+
+bool BoostInfo::is_active() const {
+    return engine::Prefs::HasKey("is_active" + boost_name);
+}
+
+void BoostInfo::SetIsActive(bool value) const {
+    SetPresence("is_active" + boost_name, value);
+}
+
+int BoostInfo::GetCurrentFreeTime() const {
+    const std::string name(EnumName(boostType()));
+    const std::string freeKey = "FreeTime" + name, stampKey = "UnixTimeAddFree" + name;
+    const std::int64_t stamp = engine::Prefs::GetInt64(stampKey, 0);
+    const std::int64_t now = TGlobal::GetUnixTime();
+    if (stamp - now <= Configs::time_checker_threshold) {
+        const std::int64_t granted = engine::Prefs::GetInt(freeKey, 0);
+        if (granted > now - stamp) return static_cast<int>(granted - (now - stamp));
+    }
+    engine::Prefs::SetInt(freeKey, 0);
+    engine::Prefs::SetInt64(stampKey, 0);
+    return 0;
+}
+
+void BoostInfo::AddFreeTime(int seconds) const {
+    const std::string name(EnumName(boostType()));
+    const int left = GetCurrentFreeTime();
+    engine::Prefs::SetInt("FreeTime" + name, seconds + left);
+    engine::Prefs::SetInt64("UnixTimeAddFree" + name, TGlobal::GetUnixTime());
+}
 
 std::optional<BoostData> BoostData::ParseChecked(const std::string& json) {
     BoostData data;

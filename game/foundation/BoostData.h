@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/foundation/BoostType.h"
+#include "game/foundation/RewardType.h"
 #include "game/foundation/ZqLanguage.h"
 
 struct BoostInfo {
@@ -17,6 +19,23 @@ struct BoostInfo {
     std::string description;
     ZqLanguage language_description;
     int price = 0;  // coins for a pack of three
+
+    // --- computed from boost_name; throw std::invalid_argument when it names no booster
+    BoostType boostType() const;
+    RewardType rewardType() const;
+
+    // --- saved state, read from and written to the preference store on every call
+    // The free first use was spent.
+    bool IsUsedFree() const;
+    void SetIsUsedFree(bool value) const;
+    // The unlock was announced.
+    bool is_active() const;
+    void SetIsActive(bool value) const;
+    // Seconds of timed free use left; a stamp more than Configs::time_checker_threshold seconds ahead of the
+    // clock (the clock was set back) voids the grant. Writes 0 to both keys when no grant is left.
+    int GetCurrentFreeTime() const;
+    // A new grant extends what is left of the running one.
+    void AddFreeTime(int seconds) const;
 };
 
 struct BoostData {

@@ -27,5 +27,10 @@ struct LevelHudLink {
     // The world point a flying crown lands on; unset without a HUD, the crown lands where it is.
     static inline std::function<engine::Vector3()> crownTarget;
 
+    // The world point a flying clock lands on; unset without a HUD, the clock lands where it is.
+    static inline std::function<engine::Vector3()> timerTarget;
+    // Adds seconds to the running countdown; unset without a HUD, nothing is added.
+    static inline std::function<void(int)> addSeconds;
+
     static int SecondsLeft() { return secondsLeft ? secondsLeft() : 0; }
 };

@@ -19,6 +19,8 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/GameVfxManager.h"
+#include "game/gameplay/ItemClock.h"
+#include "game/gameplay/ItemRocket.h"
 #include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/PhysicManager.h"
 #include "game/gameplay/UIPositionManager.h"
@@ -292,12 +294,18 @@ Task<void> MatchObject::ClickMoveToBoxAsync(bool isVibration) {
     if (IsCrown(type)) {
         co_await FlyCrownAsync();
         if (!self) co_return;
-    } else if (type == "clock" || type == "bomb") {
-        // The clock's time and the bomb's rockets belong to the special items, which are not in the game yet;
-        // the tap is recorded so the object stays out of play.
+    } else if (type == "clock") {
+        if (GameManager* manager = GameManager::instance.Get()) manager->Event_AddNameBoosterUse("ItemClock");
+        ItemClock* clock = GetGameObject().GetComponent<ItemClock>();
+        if (!clock) clock = &GetGameObject().AddComponent<ItemClock>();
+        clock->Active(ItemClock::BoardClockSeconds).Forget();
+    } else if (type == "bomb") {
         if (GameManager* manager = GameManager::instance.Get())
-            manager->Event_AddNameBoosterUse(type == "clock" ? "ItemClock" : "ItemAirplane");
-        Log::Write("XXX special item " + type + " tapped; its effect comes with the special items");
+            manager->Event_AddNameBoosterUse("ItemAirplane");
+        ItemRocket* bomb = GetGameObject().GetComponent<ItemRocket>();
+        if (!bomb) bomb = &GetGameObject().AddComponent<ItemRocket>();
+        co_await bomb->Active(ItemRocket::BoardBombRockets, false);
+        if (!self) co_return;
     } else {
         PlaySfx(SfxClip::sfx_collect_items, SoundExtension::mp3);
         if (UnderBoxController* bar = UnderBoxController::instance.Get()) bar->AddMatchObject(*this);

@@ -1,6 +1,17 @@
 #include "game/level_screens/BoostManager.h"
 
+#include <string>
+
+#include "engine/prefs/Prefs.h"
 #include "game/foundation/DataController.h"
+
+namespace {
+
+std::string CountKey(BoostType type) {
+    return "BOOST_COUNT_" + std::string(EnumName(type));
+}
+
+}  // namespace
 
 void BoostManager::OnEnable() {
     boostDataReady = DataController::onBoostDataReady.Add([this] { InitData(); });
@@ -20,6 +31,31 @@ const BoostInfo* BoostManager::GetBoost(BoostType type) const {
     for (const auto* list : {&boostData.boost, &boostData.mega_boost})
         for (const BoostInfo& b : *list)
             if (b.boost_name == name) return &b;
+    return nullptr;
+}
+
+int BoostManager::GetBoostAmount(BoostType type) const {
+    const std::string key = CountKey(type);
+    if (engine::Prefs::HasKey(key)) return engine::Prefs::GetInt(key, 0);
+    const std::string_view name = EnumName(type);
+    for (const auto* list : {&boostData.mega_boost, &boostData.boost})
+        for (const BoostInfo& b : *list)
+            if (b.boost_name == name) return b.default_number;
+    return 0;
+}
+
+void BoostManager::AddBoost(BoostType type, int value) {
+    engine::Prefs::SetInt(CountKey(type), GetBoostAmount(type) + value);
+    OnChangeCount.Invoke(type);
+}
+
+const BoostInfo* BoostManager::GetBoostAndActiveAtLevel(int level) {
+    for (const auto* list : {&boostData.boost, &boostData.mega_boost})
+        for (const BoostInfo& b : *list)
+            if (b.level_unlock == level && !b.is_active()) {
+                b.SetIsActive(true);
+                return &b;
+            }
     return nullptr;
 }
 

@@ -6,6 +6,8 @@
 #include "game/economy/LifeManager.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/gameplay/GameFlags.h"
+#include "game/level_screens/BoostController.h"
 #include "game/services/EventData_AdInteraction.h"
 #include "game/services/IronSourceController.h"
 #include "game/story/StoriesManager.h"
@@ -52,6 +54,14 @@ bool CanPlay() {
     // Without the lives service (a level started directly) nothing holds the player back.
     if (!lives) return true;
     return lives->currentEnergy > 0 || lives->currentLimitlessEnergyTime() > 0;
+}
+
+void ResumeLevel() {
+    if (BoostController* boosts = BoostController::instance.Get()) {
+        boosts->ResuneGame();
+        return;
+    }
+    GameFlags::isPauseGame = false;
 }
 
 void PauseMusic() {

@@ -17,6 +17,8 @@ void ShowRewarded(TrackingPlacement placement, std::function<void()> granted);
 void SpendLife();
 // A life or limitless time is there to play.
 bool CanPlay();
+// Play goes on: the pause flag clears and the hint routine restarts.
+void ResumeLevel();
 void PauseMusic();
 void ResumeMusic();
 void ShowHeader();

@@ -54,7 +54,7 @@ void PanelAskQuit::StayClick() {
     if (answered) return;
     answered = true;
     FadeOutBg();
-    if (!GameFlags::isEndGame) GameFlags::isPauseGame = false;
+    if (!GameFlags::isEndGame) LevelPanelServices::ResumeLevel();
     SoundController::onSFXLoopPause.Invoke(false);
     AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));
 }

@@ -12,6 +12,7 @@
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/VibrationController.h"
 #include "game/gameplay/GameFlags.h"
+#include "game/level_screens/LevelPanelServices.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/LogEventTracking.h"
 #include "game/services/NotificationController.h"
@@ -55,7 +56,7 @@ void PanelPauseGame::Resume() {
     if (leaving) return;
     leaving = true;
     // A level that ended meanwhile only loses the panel.
-    if (!GameFlags::isEndGame) GameFlags::isPauseGame = false;
+    if (!GameFlags::isEndGame) LevelPanelServices::ResumeLevel();
     if (popUp) popUp->ClosePopUp(true);
     SoundController::onSFXLoopPause.Invoke(false);
 }

@@ -15,6 +15,8 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
+#include "game/level_screens/BoostController.h"
+#include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/PanelAskQuit.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelPauseGame.h"
@@ -54,6 +56,8 @@ void UIGameManager::ConnectLevel() {
     endGame = LevelHudLink::onEndGame.Add([this](EndGameType type) { ShowEndGame(type); });
     LevelHudLink::secondsLeft = [this] { return currentSecond; };
     LevelHudLink::crownTarget = [this] { return GetCrownUIPos(); };
+    LevelHudLink::timerTarget = [this] { return GetTimerUIPos(); };
+    LevelHudLink::addSeconds = [this](int seconds) { AddSecondsCountdown(seconds); };
 }
 
 void UIGameManager::DisconnectLevel() {
@@ -66,6 +70,8 @@ void UIGameManager::DisconnectLevel() {
     LevelHudLink::onEndGame.Remove(endGame);
     LevelHudLink::secondsLeft = nullptr;
     LevelHudLink::crownTarget = nullptr;
+    LevelHudLink::timerTarget = nullptr;
+    LevelHudLink::addSeconds = nullptr;
 }
 
 void UIGameManager::OnPlayStarted() {
@@ -274,19 +280,25 @@ int UIGameManager::GetTimeUsed() const {
 // ---------------------------------------------------------------------------------------------------------
 // places on screen
 
-engine::Vector3 UIGameManager::GetCrownUIPos() const {
+engine::Vector3 UIGameManager::UiPointOverBoard(const engine::Transform& element, float y) const {
     engine::Camera* camera = engine::Camera::Main();
-    if (!crownComponent || !camera) return {};
-    engine::Vector3 world = crownComponent->GetTransform().GetPosition();
-    engine::Vector3 screen = camera->WorldToScreenPoint(world);
-    screen.z = camera->GetTransform().GetPosition().y;
-    engine::Vector3 p = camera->ScreenToWorldPoint(screen);
+    if (!camera) return element.GetPosition();
+    engine::Vector3 screen = camera->WorldToScreenPoint(element.GetPosition());
+    screen.z = camera->GetTransform().GetPosition().y - y;
+    return camera->ScreenToWorldPoint(screen);
+}
+
+engine::Vector3 UIGameManager::GetCrownUIPos() const {
+    if (!crownComponent || !engine::Camera::Main()) return {};
+    const engine::Vector3 world = crownComponent->GetTransform().GetPosition();
+    engine::Vector3 p = UiPointOverBoard(crownComponent->GetTransform(), 0);
     return {p.x - 0.5f, world.y, p.z};
 }
 
 engine::Vector3 UIGameManager::GetTimerUIPos() const {
-    if (timePack && timePack->txtTimer) return timePack->txtTimer->GetTransform().GetPosition();
-    return timePack ? timePack->GetTransform().GetPosition() : engine::Vector3{};
+    // A clock flying to the timer ends high over the pile, under the timer's face.
+    if (timePack && timePack->txtTimer) return UiPointOverBoard(timePack->txtTimer->GetTransform(), 8);
+    return timePack ? UiPointOverBoard(timePack->GetTransform(), 8) : engine::Vector3{};
 }
 
 engine::Vector2 UIGameManager::GetTextLevelUIPos() const {
@@ -305,4 +317,41 @@ void UIGameManager::UpdateCrown() {
     const GameManager* session = GameManager::instance.Get();
     crownCollected += session && session->isX2CrownClaimed ? 2 : 1;
     if (crown) crown->PlayAnimation(crownCollected);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// panels over the level
+
+engine::Task<engine::Ref<engine::GameObject>> UIGameManager::InstiatePanelToMainCanvas(std::string address) {
+    engine::Transform* parent = mainCanvas ? mainCanvas.Get() : &GetTransform();
+    co_return co_await AddressablesManager::InstantiateGameObjectWithParent(std::move(address), *parent);
+}
+
+void UIGameManager::ShowPurchaseBooster(const BoostInfo& boostInfo) {
+    ShowPurchaseBoosterAsync(boostInfo).Forget();
+}
+
+engine::Task<void> UIGameManager::ShowPurchaseBoosterAsync(BoostInfo boostInfo) {
+    engine::Ref<UIGameManager> self(this);
+    purchaseLoading = true;
+    engine::Transform* parent = popupCanvas ? popupCanvas.Get() : &GetTransform();
+    engine::Ref<engine::GameObject> popup;
+    try {
+        popup =
+            co_await AddressablesManager::InstantiateGameObjectWithParent(PurchaseBoosterAddress, *parent);
+    } catch (const std::exception&) {
+        // The loader logged it.
+    }
+    if (!self) co_return;
+    purchaseLoading = false;
+    if (!popup) {
+        engine::Log::Write("UIGameManager: the booster purchase popup did not open");
+        if (!GameFlags::isEndGame)
+            if (BoostController* boosts = BoostController::instance.Get()) boosts->ResuneGame();
+        co_return;
+    }
+    purchaseBooster = popup;
+    popup->GetTransform().SetLocalPosition({0, 0, -700});
+    if (LevelInfoPurchase* purchase = popup->GetComponent<LevelInfoPurchase>())
+        purchase->InitDataAndShow(boostInfo);
 }

@@ -18,6 +18,7 @@
 #include "engine/task/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/BoostData.h"
 #include "game/foundation/EndGameType.h"
 #include "game/foundation/LevelEditor.h"
 #include "game/level_screens/CountTimePack.h"
@@ -67,6 +68,16 @@ class UIGameManager final : public engine::Component {
     // Seconds the level has used: its countdown plus the time added, minus the seconds left.
     int GetTimeUsed() const;
 
+    // --- panels over the level
+    // An instance of the panel at address under the main canvas; rethrows the loader's error.
+    engine::Task<engine::Ref<engine::GameObject>> InstiatePanelToMainCanvas(std::string address);
+    // Opens the purchase popup for the booster; the caller paused the level. A popup that cannot load
+    // resumes the level unless it has ended.
+    void ShowPurchaseBooster(const BoostInfo& boostInfo);
+    bool IsPurchaseBoosterOpen() const { return static_cast<bool>(purchaseBooster) || purchaseLoading; }
+    static constexpr const char* PurchaseBoosterAddress =
+        "Assets/ZorvResources/UI/Game/Panel/PurchaseBooster.prefab";
+
     // --- places on screen, as world points
     engine::Vector3 GetCrownUIPos() const;
     engine::Vector3 GetTimerUIPos() const;
@@ -82,6 +93,9 @@ class UIGameManager final : public engine::Component {
     void OnDestroy() override;
 
   private:
+    engine::Task<void> ShowPurchaseBoosterAsync(BoostInfo boostInfo);
+    // The world point at height y above the board that the camera sees behind a HUD element.
+    engine::Vector3 UiPointOverBoard(const engine::Transform& element, float y) const;
     void ShowLevelText();
     engine::Task<void> IeCountdown(engine::CancellationToken token);
     void SetTimerText(const std::string& text);
@@ -91,6 +105,8 @@ class UIGameManager final : public engine::Component {
     std::optional<EndGameType> shownEndGame;
     bool pauseLoading = false;  // the pause panel is on its way
     bool levelShown = false;    // InitUI ran: the label names the level
+    engine::Ref<engine::GameObject> purchaseBooster;
+    bool purchaseLoading = false;
     engine::EventHandle localeChanged;
 
     // --- LevelHudLink, connected while this is the live HUD

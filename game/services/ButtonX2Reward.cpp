@@ -34,7 +34,7 @@ void ButtonX2Reward::SetupLayerAndActionNoAds() {
         canvas->SetSortingOrder(tooltipSortingOrder);
     }
     if (engine::GameObject* off = btnNoAds.Get())
-        if (auto* button = off->GetComponent<engine::Button>()) {
+        if (auto* button = off->GetComponentInChildren<engine::Button>()) {
             button->OnClick().Clear();
             engine::Ref<ButtonX2Reward> self(this);
             (void)button->OnClick().Add([self] {

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Tasks.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
@@ -40,16 +41,18 @@ IronSourceController& IronSourceController::Create() {
     platform::LabelStyle style;
     style.fontSize = 40;
     auto button = [&](const char* name, void (IronSourceController::*onClick)()) {
-        engine::Button& b =
-            platform::OverlayKit::PillButton(name, root.GetTransform(), {1, 1}, {-40, -80}, {160, 96},
-                                             engine::Color{0.2f, 0.2f, 0.25f, 0.85f}, "X", style);
+        // The pill and its lip share one holder, so showing and hiding the button moves both.
+        engine::RectTransform& holder = platform::OverlayKit::Stretch(name, root.GetTransform());
+        engine::Button& b = platform::OverlayKit::PillButton(
+            std::string(name) + "Pill", holder.GetTransform(), {1, 1}, {-40, -80}, {160, 96},
+            engine::Color{0.2f, 0.2f, 0.25f, 0.85f}, "X", style);
         engine::Ref<IronSourceController> self(controller);
         // The handler lives with the button, which the controller's object owns.
         (void)b.OnClick().Add([self, onClick] {
             if (IronSourceController* c = self.Get()) (c->*onClick)();
         });
-        b.GetGameObject().SetActive(false);
-        return engine::Ref<engine::GameObject>(b.GetGameObject());
+        holder.GetGameObject().SetActive(false);
+        return engine::Ref<engine::GameObject>(holder.GetGameObject());
     };
     controller.btnCloseAdFull = button("btnCloseAdFull", &IronSourceController::CloseErrorAdFull);
     controller.btnCloseRewardAds = button("btnCloseRewardAds", &IronSourceController::CloseErrorRewardAds);
@@ -58,6 +61,8 @@ IronSourceController& IronSourceController::Create() {
 
 void IronSourceController::Awake() {
     if (!instance) instance = this;
+    // The overlay below hides the banner before it changes to the home scene.
+    ZorvManager::hideBanner = &IronSourceController::HideBanner;
 }
 
 void IronSourceController::OnDestroy() {

@@ -40,6 +40,7 @@ void AddOptional(std::vector<AnalyticsParameter>& p, const char* name, const std
 void LogEventTracking::Awake() {
     Singleton<LogEventTracking>::Awake();
     if (instance.Get() != this) return;
+    // The day tracker sits below analytics and reports retention days through this hook.
     DatetimeController::sendDayRetention = [](int day) { day_retention(static_cast<float>(day)); };
     StartSocialNetwork();
 }

@@ -13,7 +13,7 @@ void WatchAdsButton::OnEnable() {
             if (auto* canvas = tip->GetGameObject().GetComponent<engine::Canvas>())
                 canvas->SetSortingLayerName(toolTipLayer);
         if (engine::GameObject* off = btnDissable.Get())
-            if (auto* button = off->GetComponent<engine::Button>()) {
+            if (auto* button = off->GetComponentInChildren<engine::Button>()) {
                 button->OnClick().Clear();
                 engine::Ref<WatchAdsButton> self(this);
                 (void)button->OnClick().Add([self] {

@@ -19,6 +19,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/home/MenuController.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelLevelComplete.h"
 #include "game/level_screens/PanelLevelFailed.h"
@@ -76,7 +77,12 @@ class AroundLevelTest : public ::testing::Test {
     }
     // From the home screen's Play to a running level whose pile has come to rest.
     void PlayLevel(StartupHarness& h) {
-        ASSERT_TRUE(h.StepUntil([] { return FindButton("btnPlay") != nullptr; }, 120));
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                return FindButton("btnPlay") && MenuController::Instance() &&
+                       MenuController::Instance()->CanPlayGame;
+            },
+            600));
         h.TapUi(*FindButton("btnPlay"));
         ASSERT_TRUE(h.StepUntil(
             [&] {

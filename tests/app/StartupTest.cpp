@@ -13,11 +13,13 @@
 #include "engine/l10n/Localization.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/task/MainThread.h"
+#include "engine/ui/Graphic.h"
 #include "game/foundation/DataController.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/services/IronSourceController.h"
 
 namespace {
 
@@ -104,6 +106,14 @@ TEST_F(StartupTest, ReachesMenuAfterEveryStepInOrder) {
     EXPECT_EQ(engine::Localization::Current()->SelectedLocale()->code, Configs::CurrentLanguage.Get());
     ASSERT_NE(ZorvManager::Instance.Get(), nullptr);
     EXPECT_FALSE(ZorvManager::Instance->IsSplashActive());
+    // The services above the foundation are hooked in: the banner hide of the change to "Menu" and the
+    // retention events.
+    EXPECT_TRUE(ZorvManager::hideBanner);
+    EXPECT_TRUE(DatetimeController::sendDayRetention);
+    // The advert fallback buttons wait hidden, lips included.
+    ASSERT_NE(IronSourceController::instance.Get(), nullptr);
+    EXPECT_TRUE(
+        IronSourceController::instance->GetGameObject().GetComponentsInChildren<engine::Graphic>().empty());
 }
 
 TEST_F(StartupTest, ServicesThatNeverAnswerCostAtMostTheirCapsAndLeaveTheBuiltInValues) {

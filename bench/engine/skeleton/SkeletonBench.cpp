@@ -1,6 +1,7 @@
 // A frame of 20 animating skeletons of 30 bones each (a crowd of story characters): advance, pose, world
 // transforms and triangles. The target is under 0.5 ms a frame on the CI machine.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,9 +26,9 @@ std::shared_ptr<engine::SkeletonData> ThirtyBoneRig() {
                   {"regions", json::array({{{"name", "part"}, {"x", 0}, {"y", 0}, {"w", 16}, {"h", 16}}})}}}};
     json bones = json::array(), slots = json::array(), attachments = json::array(), timelines = json::array();
     for (int i = 0; i < 30; ++i) {
-        const std::string name = "b" + std::to_string(i);
+        const std::string name = fmt::format("b{}", i);
         json bone = {{"name", name}, {"x", 12}, {"rotation", 7 * i}};
-        if (i > 0) bone["parent"] = "b" + std::to_string(i < 3 ? 0 : i - 3);
+        if (i > 0) bone["parent"] = fmt::format("b{}", i < 3 ? 0 : i - 3);
         bones.push_back(bone);
         slots.push_back({{"name", name}, {"bone", name}, {"attachment", "part"}});
         attachments.push_back({{"slot", name}, {"name", "part"}, {"region", "part"}});

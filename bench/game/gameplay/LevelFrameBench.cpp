@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -99,7 +100,10 @@ enum class Display { Headless, WindowLowTier, WindowHighTier };
 
 // The device tiers' picture settings (the start-up's table).
 void ApplyTier(Display display) {
-    engine::RenderSettings::Reset();
+    if (display == Display::Headless) return;
+    engine::RenderSettings::renderScale = 1;
+    engine::RenderSettings::msaaSamples = 4;
+    engine::RenderSettings::shadowDistance = 40;
     if (display == Display::WindowLowTier) {
         engine::RenderSettings::renderScale = 0.75f;
         engine::RenderSettings::msaaSamples = 1;
@@ -166,6 +170,7 @@ void Level190(benchmark::State& state, Display display) {
         int startFrames = 0;
         while (!(GameManager::instance && GameManager::instance->IsPlayStarted()) && startFrames < 600) {
             game.RunFrames(1);
+            ApplyTier(display);  // over the one the game detects for this machine, once it has
             ++startFrames;
         }
         const double firstTapMs = Ms(Clock::now() - changed);
@@ -185,6 +190,11 @@ void Level190(benchmark::State& state, Display display) {
         };
         FrameTimes settle, play;
         for (int i = 0; i < 900 && !IsSettled(); ++i) frame(settle);
+        // $ZORV_BENCH_SCREENSHOT_DIR keeps a picture of the settled board for each tier.
+        const char* shots = std::getenv("ZORV_BENCH_SCREENSHOT_DIR");
+        if (shots && *shots && display != Display::Headless)
+            game.GetRenderer()->SaveScreenshot(
+                fmt::format("{}/level190-{}.png", shots, display == Display::WindowLowTier ? "low" : "high"));
 
         // Play: a tap every 12 frames for 20 seconds of game time. A type waiting in the bar comes first when
         // enough of it is in reach to make three; a new type only with room for three, so the bar keeps

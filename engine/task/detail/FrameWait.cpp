@@ -30,6 +30,10 @@ detail::FrameWait NextFrame(CancellationToken token) {
     return detail::FrameWait(detail::FrameWait::Kind::NextFrame, std::move(token));
 }
 
+detail::FrameWait ThisTick(CancellationToken token) {
+    return detail::FrameWait(detail::FrameWait::Kind::ThisTick, std::move(token));
+}
+
 detail::FrameWait WaitUntil(std::function<bool()> predicate, CancellationToken token) {
     if (!predicate) throw std::invalid_argument("WaitUntil needs a predicate");
     return detail::FrameWait(detail::FrameWait::Kind::Until, std::move(token), 0, TimeKind::Scaled,
@@ -52,7 +56,10 @@ void FrameWait::Suspend(std::coroutine_handle<> handle) {
     waiter = handle;
     startFrame = Time::FrameCount();
     startTime = Now();
-    scheduler->AddWait(*this);
+    if (kind == Kind::ThisTick)
+        scheduler->AddThisTick(*this);
+    else
+        scheduler->AddWait(*this);
 }
 
 void FrameWait::await_resume() const {
@@ -69,8 +76,9 @@ bool FrameWait::IsDue() {
         canceled = true;
         return true;
     }
-    if (Time::FrameCount() <= startFrame) return false;
+    if (kind != Kind::ThisTick && Time::FrameCount() <= startFrame) return false;
     switch (kind) {
+        case Kind::ThisTick:
         case Kind::NextFrame:
             return true;
         case Kind::Delay:

@@ -1,5 +1,6 @@
 #pragma once
-// One wait of a suspended task on the frame loop: next frame, a delay, or a predicate. Lives in the
+// One wait of a suspended task on the frame loop: this frame's task tick, next frame, a delay, or a
+// predicate. Lives in the
 // awaiting coroutine's frame while it is suspended; the scheduler links it into its list.
 #include <coroutine>
 #include <cstdint>
@@ -22,7 +23,7 @@ namespace engine::detail {
 
 class FrameWait : public WaitLink {
   public:
-    enum class Kind : unsigned char { NextFrame, Delay, Until };
+    enum class Kind : unsigned char { NextFrame, Delay, Until, ThisTick };
 
     FrameWait(Kind kind, CancellationToken token, double seconds = 0, TimeKind timeKind = TimeKind::Scaled,
               std::function<bool()> predicate = {})

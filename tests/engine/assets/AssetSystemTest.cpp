@@ -53,7 +53,7 @@ std::string FailureOf(Task<T>& task) {
     return "(no failure)";
 }
 
-TEST_F(AssetSystemTest, LoadCompletesOnALaterFrameNotInsideTheCall) {
+TEST_F(AssetSystemTest, LoadCompletesInTheTasksPhaseNotInsideTheCall) {
     Task<std::shared_ptr<std::string>> text =
         AssetSystem::LoadAsync<std::string>("Assets/ZorvResources/Data/hello.txt");
     EXPECT_FALSE(text.IsDone());
@@ -63,6 +63,24 @@ TEST_F(AssetSystemTest, LoadCompletesOnALaterFrameNotInsideTheCall) {
     std::shared_ptr<std::string> value = text.Result();
     EXPECT_EQ(*value, "hello, w\xC3\xB6rld");  // the byte-order mark is not part of the text
     EXPECT_EQ(assets->ReferenceCount<std::string>("Assets/ZorvResources/Data/hello.txt"), 1);
+}
+
+// A level start awaits loads one after another; each used to cost a frame.
+TEST_F(AssetSystemTest, AChainOfAwaitedLoadsCostsOneFrame) {
+    auto chain = []() -> Task<int> {
+        int loaded = 0;
+        for (int i = 0; i < 30; ++i) {
+            std::shared_ptr<std::string> text =
+                co_await AssetSystem::LoadAsync<std::string>("Assets/ZorvResources/Data/hello.txt");
+            if (text && !text->empty()) ++loaded;
+        }
+        co_return loaded;
+    };
+    Task<int> loads = chain();
+    EXPECT_FALSE(loads.IsDone());
+    Step();
+    ASSERT_TRUE(loads.IsDone());
+    EXPECT_EQ(loads.Result(), 30);
 }
 
 TEST_F(AssetSystemTest, TypedLoadsReadBytesJsonAndRegisteredTypes) {

@@ -1,10 +1,12 @@
-// Delay, NextFrame and WaitUntil: which frame they resume in, time scale, and cancellation.
+// Delay, NextFrame, ThisTick and WaitUntil: which frame they resume in, time scale, and cancellation.
 #include "engine/task/Awaitables.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "TaskFixture.h"
@@ -39,6 +41,47 @@ Task<bool> SawCancellation(Task<> inner) {
         co_return true;
     }
     co_return false;
+}
+
+// Awaits ThisTick `links` times, spending `spendMs` of wall time after each, and counts the links done.
+Task<> ThisTickChain(int links, int spendMs, int& done, CancellationToken token = {}) {
+    for (int i = 0; i < links; ++i) {
+        co_await ThisTick(token);
+        std::this_thread::sleep_for(std::chrono::milliseconds(spendMs));
+        ++done;
+    }
+}
+
+TEST_F(Awaitables, AChainOfThisTickWaitsCompletesInOneFrame) {
+    int done = 0;
+    Task<> chain = ThisTickChain(50, 0, done);
+    EXPECT_EQ(done, 0) << "never inside the call";
+    Frames(1);
+    EXPECT_EQ(done, 50);
+    EXPECT_TRUE(chain.IsDone());
+}
+
+TEST_F(Awaitables, ThisTickStopsResumingOnceTheTicksShareOfTheFrameIsSpent) {
+    // Each link spends 3 ms: past the 8 ms budget the rest waits for later frames, yet every frame goes on.
+    int done = 0;
+    Task<> chain = ThisTickChain(12, 3, done);
+    Frames(1);
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, 12);
+    const int frames = FramesUntil([&] { return chain.IsDone(); }, 20);
+    EXPECT_GT(frames, 0);
+    EXPECT_EQ(done, 12);
+}
+
+TEST_F(Awaitables, ThisTickCancelledWhileWaitingThrowsFromItsAwait) {
+    CancellationTokenSource source;
+    int done = 0;
+    Task<bool> saw = SawCancellation(ThisTickChain(1, 0, done, source.Token()));
+    source.Cancel();
+    Frames(1);
+    ASSERT_TRUE(saw.IsDone());
+    EXPECT_TRUE(saw.Result());
+    EXPECT_EQ(done, 0);
 }
 
 struct DelayCase {

@@ -7,6 +7,7 @@
 #include "FoundationUiFixture.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/foundation/AutoDestroy.h"
@@ -120,8 +121,9 @@ TEST_F(SmallUiComponentsTest, ListenersFadeOutAndBackWhenTheOverlayAsks) {
     Step();
     auto& widget = Widget("Header");
     widget.GetGameObject().AddComponent<HideUIListen>();
-    auto& spine = Widget("Character").GetGameObject().AddComponent<HideUISpineListen>();
-    EXPECT_TRUE(spine.IsListening());
+    GameObject& character = Widget("Character").GetGameObject();
+    auto& skeleton = character.AddComponent<engine::SkeletonGraphic>();
+    character.AddComponent<HideUISpineListen>();
 
     overlay.onHideAllUI.Invoke();
     auto* group = widget.GetGameObject().GetComponent<engine::CanvasGroup>();
@@ -129,12 +131,14 @@ TEST_F(SmallUiComponentsTest, ListenersFadeOutAndBackWhenTheOverlayAsks) {
     EXPECT_FALSE(group->IsInteractable());
     Step(16);
     EXPECT_FLOAT_EQ(group->GetAlpha(), 0);
+    EXPECT_FLOAT_EQ(skeleton.GetAlpha(), 0) << "the skeleton fades with the UI";
     overlay.onShowAllUI.Invoke();
     Step(8);
     EXPECT_FALSE(group->IsInteractable()) << "interactable only when the fade ends";
     Step(8);
     EXPECT_FLOAT_EQ(group->GetAlpha(), 1);
     EXPECT_TRUE(group->IsInteractable());
+    EXPECT_FLOAT_EQ(skeleton.GetAlpha(), 1);
 
     widget.GetGameObject().SetActive(false);
     widget.GetGameObject().SetActive(true);
@@ -150,7 +154,14 @@ TEST_F(SmallUiComponentsTest, AListenerWithoutAnOverlayNeverSubscribesAndShowWit
     auto& listener = widget.GetGameObject().AddComponent<HideUIListen>();
     listener.ShowAllUI();
     EXPECT_EQ(widget.GetGameObject().GetComponent<engine::CanvasGroup>(), nullptr);
-    EXPECT_FALSE(widget.GetGameObject().AddComponent<HideUISpineListen>().IsListening());
+    GameObject& character = Widget("Character").GetGameObject();
+    auto& skeleton = character.AddComponent<engine::SkeletonGraphic>();
+    character.AddComponent<HideUISpineListen>();
+    auto& overlay = GameObject::Create("Overlay").AddComponent<ZorvManager>();
+    Step();
+    overlay.onHideAllUI.Invoke();
+    Step(20);
+    EXPECT_FLOAT_EQ(skeleton.GetAlpha(), 1) << "enabled before the overlay existed: never subscribed";
 }
 
 TEST_F(SmallUiComponentsTest, TheClockHandStepsAQuarterTurnBackPerTickAndWrapsAtAFullTurn) {

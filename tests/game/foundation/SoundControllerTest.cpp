@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/audio/AudioAssets.h"
 
 #include "FoundationFixture.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/task/Awaitables.h"
 #include "game/foundation/AddressablesManager.h"
 
 namespace {
@@ -228,17 +231,24 @@ TEST_F(SoundControllerTest, ALaterEffectCancelsOneStillLoadingAndOutlivesOneSoun
     const std::string click = SoundController::EffectAddress(SfxClip::sfx_click, SoundExtension::mp3);
     const std::string coins = SoundController::EffectAddress(SfxClip::sfx_coins_reward, SoundExtension::mp3);
     auto loading = sc.LoadAddressableSFX(SfxClip::sfx_click);
-    Step();  // its delay is over and its clip is loading
-    auto later = sc.LoadAddressableSFX(SfxClip::sfx_coins_reward);
+    // The later effect comes in the Tasks phase where the first one's delay ends, before its clip has loaded
+    // (loads that are ready complete within the same phase).
+    std::optional<engine::Task<void>> later;
+    auto requestLater = [&]() -> engine::Task<void> {
+        co_await engine::Delay(0);
+        later = sc.LoadAddressableSFX(SfxClip::sfx_coins_reward);
+    };
+    engine::Task<void> request = requestLater();
     ASSERT_TRUE(StepUntil([&] { return loading.IsDone(); }));
+    ASSERT_TRUE(later);
     EXPECT_TRUE(loading.IsCanceled()) << "the earlier effect never sounds";
     EXPECT_EQ(Refs(click), 0);
     ASSERT_TRUE(StepUntil([&] { return sc.sFXAudioSource->IsPlaying(); }));
 
     // A third effect while the second sounds: both play on; the second's clip is not released.
     auto third = sc.LoadAddressableSFX(SfxClip::sfx_click);
-    ASSERT_TRUE(StepUntil([&] { return later.IsDone(); }));
-    EXPECT_TRUE(later.IsCanceled());
+    ASSERT_TRUE(StepUntil([&] { return later->IsDone(); }));
+    EXPECT_TRUE(later->IsCanceled());
     EXPECT_EQ(Refs(coins), 1);
     ASSERT_TRUE(StepUntil([&] { return third.IsDone(); }));
     EXPECT_FALSE(third.IsCanceled());

@@ -188,6 +188,19 @@ TEST_F(UiManagerTest, APopupOpenedDuringASceneChangeEndsWithThatScene) {
     EXPECT_FALSE(manager->FindTempUIObj(UiManager::str_keyString));
     EXPECT_NO_THROW(manager->ResleaseSetting().Result());
     EXPECT_EQ(assets->InstanceCount(), 0u);
+
+    // Asked for while the scene changes: it lands in the arriving scene and goes when that one does.
+    auto during = manager->LoadSetting();
+    scenes.LoadSceneImmediate("Test");
+    ASSERT_TRUE(StepUntil([&] { return during.IsDone(); }));
+    during.Result();
+    Ref<GameObject> late = manager->FindTempUIObj(UiManager::str_keyString);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->GetScene(), &scenes.GetActiveScene());
+    scenes.LoadSceneImmediate("Other");
+    Step();
+    EXPECT_FALSE(late);
+    EXPECT_EQ(assets->InstanceCount(), 0u);
 }
 
 TEST_F(UiManagerTest, BusyRewardLoadersReturnNoneAndABusyOutOfLivesSendsNoEvent) {

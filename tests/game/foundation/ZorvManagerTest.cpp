@@ -16,6 +16,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingTextAnimation.h"
+#include "game/foundation/SavedProgressNotice.h"
 #include "game/foundation/SimpleNotifiController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/ZorvOverlay.h"
@@ -179,6 +180,17 @@ TEST_F(ZorvManagerTest, ToastRisesFadesInAndOutAndRestsInvisibleAtItsEndPlace) {
     EXPECT_FLOAT_EQ(toast.canvasGroup->GetAlpha(), 0.0f);
     EXPECT_FLOAT_EQ(toast.rectTransform->GetAnchoredPosition().y, -300.0f);
     EXPECT_FLOAT_EQ(toast.GetTransform().GetLocalScale().x, 1.1f);
+}
+
+TEST_F(ZorvManagerTest, ProgressThatCannotBeKeptIsToldOnceARun) {
+    EXPECT_FALSE(SavedProgressNotice::ShowOnceIfLost()) << "a writable save needs no notice";
+    engine::PreferenceStore memoryOnly;  // what a data folder that cannot be opened leaves
+    engine::Prefs::Install(&memoryOnly);
+    EXPECT_TRUE(SavedProgressNotice::ShowOnceIfLost());
+    EXPECT_TRUE(manager->shopPopupNoti->GetGameObject().IsActiveSelf());
+    EXPECT_FALSE(manager->shopPopupNoti->txtContent->GetText().empty());
+    EXPECT_FALSE(SavedProgressNotice::ShowOnceIfLost()) << "once a run";
+    engine::Prefs::Install(store.get());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The advert buttons: the look chosen when enabled from whether a rewarded advert is available, and the
-// "no advert" tooltip that a tap opens over 0.2 s and any press closes.
+// The advert buttons: the look chosen when enabled from whether a rewarded advert is available, the
+// "no advert" tooltip that a tap opens over 0.2 s and any press closes, and the button that asks at each tap.
 #include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
@@ -7,6 +7,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "game/services/BtnWatchAds.h"
 #include "game/services/ButtonX2Reward.h"
 #include "game/services/WatchAdsButton.h"
 
@@ -101,6 +103,33 @@ TEST_F(AdButtonsTest, DoubledRewardButtonTurnsBackToTheAdvertButtonOnceAnAdvertH
     noAdsButton.OnClick().Invoke();
     EXPECT_TRUE(x2.btnX2Reward->IsActiveSelf());
     EXPECT_FALSE(noAds.IsActiveSelf());
+}
+
+TEST_F(AdButtonsTest, WatchAdsClickShowsTheTooltipWithoutAnAdvertAndRunsTheWatchActionWithOne) {
+    auto& root = engine::GameObject::Create("BtnWatchAds");
+    auto& button = root.AddComponent<engine::Button>();
+    auto& tipObject = Child("ToolTip", root);
+    auto& text = Child("Text", tipObject).AddComponent<engine::Text>();
+    text.SetText("No ads available, please try again later");
+    auto& tip = tipObject.AddComponent<ToolTip>();
+    tipObject.SetActive(false);
+    auto& watch = root.AddComponent<BtnWatchAds>();
+    watch.watchAdsBtn = button;
+    watch.toolTip = tip;
+    int watched = 0;
+    (void)watch.OnWatchAdsClick.Add([&] { ++watched; });
+    Step(2);
+
+    button.OnClick().Invoke();
+    StepSeconds(0.4);
+    EXPECT_TRUE(tip.isShow);
+    EXPECT_EQ(text.GetText(), "No ads available, please try again later") << "its own text stays";
+    EXPECT_EQ(watched, 0);
+
+    phone.ads->rewardedAvailable = true;
+    button.OnClick().Invoke();
+    EXPECT_EQ(watched, 1);
+    EXPECT_FALSE(tip.isShow) << "the tooltip goes as the advert starts";
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ class IronSourceControllerTest : public services_test::ServicesFixture {
     void TearDown() override {
         IronSourceController::instance.Reset();
         ZorvManager::Instance.Reset();
+        ZorvManager::hideBanner = nullptr;
         Configs::ironsource_app_key.clear();
         Configs::adaptiveBannerHeight = 50;
         ServicesFixture::TearDown();
@@ -301,10 +302,11 @@ TEST_F(IronSourceControllerTest, ImpressionsReachRevenueReceiversOnTheMainThread
     AdjustManager::instance.Reset();
 }
 
-TEST_F(IronSourceControllerTest, BannerShowsUnlessAdsAreRemoved) {
+TEST_F(IronSourceControllerTest, BannerShowsUnlessAdsAreRemovedAndHidesForTheHomeScene) {
     IronSourceController::ShowBanner();
     EXPECT_TRUE(phone.ads->bannerDisplayed);
-    IronSourceController::HideBanner();
+    ASSERT_TRUE(ZorvManager::hideBanner) << "the overlay's scene change to the home scene hides it";
+    ZorvManager::hideBanner();
     EXPECT_FALSE(phone.ads->bannerDisplayed);
     Configs::isRemoveAdsFull = true;
     IronSourceController::ShowBanner();

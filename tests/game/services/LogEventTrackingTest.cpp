@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/story/StoriesManager.h"
 
@@ -184,8 +185,12 @@ TEST_F(LogEventTrackingTest, RewardPromptAndRetentionDays) {
     EXPECT_TRUE(log.Contains("XXX day_retention 7"));
 }
 
-TEST_F(LogEventTrackingTest, SocialServiceStartsWithTheTrackerAndItsScreensStopTheGame) {
+TEST_F(LogEventTrackingTest, TrackerStartsTheSocialServiceTakesRetentionDaysAndItsScreensStopTheGame) {
     engine::GameObject::Create("Tracking").AddComponent<LogEventTracking>();
+    ASSERT_TRUE(DatetimeController::sendDayRetention);
+    DatetimeController::sendDayRetention(3);
+    EXPECT_EQ(phone.social->appEvents, std::vector<std::string>{"d3_retention"});
+    DatetimeController::sendDayRetention = nullptr;
     phone.social->FinishInit(true);
     EXPECT_EQ(phone.social->activations, 1);
     phone.social->SetGameShown(false);

@@ -1,0 +1,100 @@
+// The cold start of the game: a fresh data folder, a new runtime (window, GL context, services, assets,
+// preference file), then frames until the loading screen's first drawn frame and until the first frame of
+// "Menu" with the loading screen gone. Headless with the null renderer, and in a 540x960 window under a
+// private Xvfb (software GL). Frames run on a manual 1/60 s clock as fast as they go, so the loading bar's
+// three seconds (a floor, not work) cost only their 180 frames; the simulated services answer at once, so
+// their made-up delays are not counted either. Figures are printed and set as counters (milliseconds).
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "app/App.h"
+#include "engine/core/Log.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/LoadingController.h"
+#include "tests/engine/render/XvfbDisplay.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::filesystem::path FreshDataDir() {
+    static int counter = 0;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("zorv-coldstart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ifstream shipped(std::filesystem::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
+    nlohmann::json settings = nlohmann::json::parse(shipped);
+    settings["consent"]["answerDelaySeconds"] = 0.0;
+    settings["remoteConfig"]["latencySeconds"] = 0.0;
+    std::ofstream(dir / "services.json") << settings.dump(2);
+    return dir;
+}
+
+void ColdStart(benchmark::State& state) {
+    const bool headless = state.range(0) == 0;
+    std::unique_ptr<engine::test::XvfbDisplay> xvfb;
+    if (!headless) {
+        xvfb = std::make_unique<engine::test::XvfbDisplay>();
+        if (!xvfb->IsReady()) {
+            state.SkipWithError("Xvfb is not available");
+            return;
+        }
+    }
+    engine::Log::SetQuiet(true);
+    double firstFrame = 0, menu = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        const std::filesystem::path dir = FreshDataDir();
+        Configs::isCMPDone = false;
+        app::AppOptions o;
+        o.headless = headless;
+        o.fixedDt = 1.0 / 60.0;
+        o.seed = 3;
+        o.dataDir = dir.string();
+        const Clock::time_point start = Clock::now();
+        {
+            app::App game(o);
+            if (!headless && !game.GetRenderer()) {
+                state.SkipWithError("no window");
+                break;
+            }
+            game.EnterFirstScene();
+            game.RunFrames(1);
+            firstFrame = Ms(Clock::now() - start);
+            frames = 1;
+            while (frames < 2000 &&
+                   !(game.Scenes().GetActiveScene().GetName() == "Menu" && !LoadingController::instance)) {
+                game.RunFrames(1);
+                ++frames;
+            }
+            menu = Ms(Clock::now() - start);
+        }
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    engine::Log::SetQuiet(false);
+    state.counters["first_frame_ms"] = firstFrame;
+    state.counters["menu_ms"] = menu;
+    state.counters["frames_to_menu"] = frames;
+    fmt::print(
+        "{}: loading screen drawn after {:.1f} ms; Menu after {:.1f} ms ({} frames, the fill's 3 s "
+        "excluded)\n",
+        headless ? "headless" : "window", firstFrame, menu, frames);
+}
+
+}  // namespace
+
+BENCHMARK(ColdStart)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
