@@ -18,7 +18,7 @@ class Transform;
 class RoadMapController final : public Singleton<RoadMapController> {
   public:
     static constexpr int kNodeCount = 7;
-    static constexpr float kNodeSpacing = 160;
+    static constexpr float kNodeSpacing = 176;
 
     std::vector<engine::Ref<RoadMapNodeDisplay>> roadMapNodeDisplay;
     int centerIndex = 3;

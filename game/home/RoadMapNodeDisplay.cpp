@@ -64,8 +64,8 @@ RoadMapNodeDisplay& RoadMapNodeDisplay::Create(engine::Transform& road, const st
     node.canvasGroup = &content.GetGameObject().AddComponent<engine::CanvasGroup>();
     engine::Transform& c = content.GetTransform();
 
-    engine::RectTransform& circle = OverlayKit::Rect("circle", c, {0.5f, 0.5f}, {0, 0}, {104, 104});
-    node.circle_img = &OverlayKit::Rounded(circle, 52, kCircle);
+    engine::RectTransform& circle = OverlayKit::Rect("circle", c, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    node.circle_img = &OverlayKit::Rounded(circle, 48, kCircle);
     node.circle_img->SetRaycastTarget(false);
     platform::LabelStyle style;
     style.fontSize = 50;
@@ -82,14 +82,18 @@ RoadMapNodeDisplay& RoadMapNodeDisplay::Create(engine::Transform& road, const st
     node.iconGift = &Marker("iconGift", c, {36, -36}, 54, kGift, "+");
     node.iconFireNormal = &Marker("iconFireNormal", c, {36, -36}, 54, kFire, "!");
 
-    style.fontSize = 54;
-    engine::Button& play = OverlayKit::PillButton(name == "node3" ? "btnPlay" : "btnPlay_" + name, c,
-                                                  {0.5f, 0.5f}, {0, 0}, {236, 124}, kPlay, "", style);
+    style.fontSize = 50;
+    engine::RectTransform& holder = OverlayKit::Rect("playHolder", c, {0.5f, 0.5f}, {0, 0}, {250, 120});
+    node.playHolder = &holder;
+    node.playGroup = &holder.GetGameObject().AddComponent<engine::CanvasGroup>();
+    engine::Button& play =
+        OverlayKit::PillButton(name == "node3" ? "btnPlay" : "btnPlay_" + name, holder.GetTransform(),
+                               {0.5f, 0.5f}, {0, 0}, {250, 120}, kPlay, "", style);
     node.button = &play;
     node.btn_play = play.GetGameObject().GetComponent<engine::UiImage>();
     (void)play.OnClick().Add(std::move(onPlay));
     node.txt_btn_play = play.GetGameObject().GetComponentInChildren<engine::Text>();
-    node.iconHard = &Marker("iconHard", play.GetGameObject().GetTransform(), {0, 66}, 50, kPlayHard, "!");
+    node.iconHard = &Marker("iconHard", holder.GetTransform(), {0, 70}, 50, kPlayHard, "!");
     return node;
 }
 
@@ -117,9 +121,8 @@ void RoadMapNodeDisplay::Show(NodeLook newLook, int index) {
     isHideNode = newLook == NodeLook::Hidden || newLook == NodeLook::ComingSoon;
     canvasGroup->SetAlpha(newLook == NodeLook::Hidden ? 0.0f : 1.0f);
     circle_img->SetAlpha(play ? 0.0f : 1.0f);
-    btn_play->SetAlpha(play ? 1.0f : 0.0f);
-    btn_play->GetGameObject().GetTransform().SetLocalScale(play ? engine::Vector3{1, 1, 1}
-                                                                : engine::Vector3{0, 0, 0});
+    playGroup->SetAlpha(play ? 1.0f : 0.0f);
+    playHolder->GetTransform().SetLocalScale(play ? engine::Vector3{1, 1, 1} : engine::Vector3{0, 0, 0});
     txt_level->GetGameObject().SetActive(!play);
     txt_level->SetText(std::to_string(index + 1));
     SetShown(iconTick, newLook == NodeLook::Finished);
@@ -141,8 +144,8 @@ void RoadMapNodeDisplay::ShowNormalNodeAnim(int index, bool isMarkComplete) {
     look = isMarkComplete ? NodeLook::Finished : NodeLook::Plain;
     shownIndex = index;
     engine::UiTweens::Fade(*circle_img, 1.0f, 0.35f);
-    engine::UiTweens::Fade(*btn_play, 0.0f, 0.55f).SetDelay(0.075f);
-    engine::Tweens::Scale(btn_play->GetGameObject().GetTransform(), 0.0f, 0.55f).SetDelay(0.075f);
+    engine::UiTweens::Fade(*playGroup, 0.0f, 0.55f).SetDelay(0.075f);
+    engine::Tweens::Scale(playHolder->GetTransform(), 0.0f, 0.55f).SetDelay(0.075f);
     SetShown(iconHard, false);
     txt_btn_play->GetGameObject().SetActive(false);
     txt_level->GetGameObject().SetActive(true);
@@ -167,8 +170,8 @@ void RoadMapNodeDisplay::ShowPlayNodeAnim(int index, bool isHardLevel) {
     look = next;
     shownIndex = index;
     engine::UiTweens::Fade(*circle_img, 0.0f, 0.2f);
-    engine::UiTweens::Fade(*btn_play, 1.0f, 0.45f);
-    engine::Transform& bt = btn_play->GetGameObject().GetTransform();
+    engine::UiTweens::Fade(*playGroup, 1.0f, 0.45f);
+    engine::Transform& bt = playHolder->GetTransform();
     bt.SetLocalScale({0, 1, 1});
     engine::Tweens::ScaleX(bt, 1.0f, 0.5f);
     txt_level->GetGameObject().SetActive(false);
@@ -176,7 +179,7 @@ void RoadMapNodeDisplay::ShowPlayNodeAnim(int index, bool isHardLevel) {
     SetShown(iconTick, false);
     SetShown(iconHard, next == NodeLook::PlayHard);
     if (next == NodeLook::PlayHard) SetShown(iconGift, false);
-    btn_play->SetColor((next == NodeLook::PlayHard ? kPlayHard : kPlay).WithAlpha(btn_play->GetColor().a));
+    btn_play->SetColor(next == NodeLook::PlayHard ? kPlayHard : kPlay);
     txt_btn_play->SetOutlineColor(next == NodeLook::PlayHard ? kHardInk : kInk);
     SetPlayLabel(LevelLabel(index + 1), next == NodeLook::Play ? 0.0f : 10.0f);
 }

@@ -36,6 +36,9 @@ class RoadMapNodeDisplay final : public engine::Component {
     engine::Ref<engine::GameObject> iconGift;
     engine::Ref<engine::GameObject> iconFireNormal;
     engine::Ref<engine::UiImage> btn_play;
+    // The Play button with its lip: what the looks fade and scale.
+    engine::Ref<engine::RectTransform> playHolder;
+    engine::Ref<engine::CanvasGroup> playGroup;
     engine::Ref<engine::Button> button;
     engine::Ref<engine::Text> txt_btn_play;
     engine::Ref<engine::GameObject> iconHard;
