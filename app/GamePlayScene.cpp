@@ -17,6 +17,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -52,7 +53,15 @@
 #include "game/level_screens/GameCrownUI.h"
 #include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/MagnetVFX.h"
+#include "game/level_screens/PanelAskQuit.h"
+#include "game/level_screens/PanelEndGame.h"
+#include "game/level_screens/PanelLevelComplete.h"
+#include "game/level_screens/PanelLevelFailed.h"
+#include "game/level_screens/PanelOutOfSpace.h"
+#include "game/level_screens/PanelPauseGame.h"
+#include "game/level_screens/PanelTimeUp.h"
 #include "game/level_screens/UIGameManager.h"
+#include "game/level_screens/VictoryTransation.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
 #include "platform/ui/OverlayKit.h"
@@ -323,6 +332,20 @@ void BuildBannerArea(UIGameManager& ui, engine::Transform& root) {
     ui.popupBannerAds = strip;
 }
 
+// The round pause button at the top bar's left end: two white bars on a deep well.
+void BuildPauseButton(UIGameManager& ui, engine::Transform& root, Vector2 top) {
+    engine::UiImage& well = Panel("btnPause", root, top, {-455, -92}, {96, 96}, kDeep);
+    well.SetRaycastTarget(true);
+    auto& button = well.GetGameObject().AddComponent<engine::Button>();
+    for (float x : {-14.0f, 14.0f})
+        Panel("Bar", well.GetTransform(), {0.5f, 0.5f}, {x, 0}, {18, 48}, Color::White(),
+              HudSprites::Panel());
+    engine::Ref<UIGameManager> hud(ui);
+    (void)button.OnClick().Add([hud] {
+        if (hud) hud->ShowPauseGame().Forget();
+    });
+}
+
 // --- the booster row under the bar and the boosters' visuals
 
 constexpr float kBoostButtonSize = 172;
@@ -483,14 +506,17 @@ void BuildHud() {
     // Only the booster buttons take taps; every other HUD graphic lets them through to the board.
     canvasObject.AddComponent<engine::GraphicRaycaster>();
     engine::Transform& root = canvasObject.GetTransform();
+    canvasObject.AddComponent<engine::GraphicRaycaster>();
     auto& ui = canvasObject.AddComponent<UIGameManager>();
     ui.mainCanvas = root;
     ui.popupCanvas = root;
+    canvasObject.AddComponent<PanelEndGame>();
 
     const Vector2 top{0.5f, 1.0f};
     RaisedPanel("TopBar", root, top, {0, -104}, {1044, 184}, kBarColor);
-    engine::UiImage& levelBadge = Panel("LevelBadge", root, top, {-372, -92}, {250, 84}, kDeep);
-    ui.txtLevel = Label("txtLevel", levelBadge.GetTransform(), {0.5f, 0.5f}, {0, 2}, {240, 84}, 44,
+    BuildPauseButton(ui, root, top);
+    engine::UiImage& levelBadge = Panel("LevelBadge", root, top, {-300, -92}, {210, 84}, kDeep);
+    ui.txtLevel = Label("txtLevel", levelBadge.GetTransform(), {0.5f, 0.5f}, {0, 2}, {200, 84}, 44,
                         Color::White(), 0.2f);
     ui.txtLevel->SetAutoSizing(true, 28, 44);
     BuildTimer(ui, root, top);
@@ -514,6 +540,13 @@ namespace app {
 
 void GamePlayScene::RegisterContent() {
     LevelEditor::RegisterLoader();
+    PanelLevelComplete::RegisterPrefab();
+    PanelLevelFailed::RegisterPrefab();
+    PanelOutOfSpace::RegisterPrefab();
+    PanelTimeUp::RegisterPrefab();
+    PanelPauseGame::RegisterPrefab();
+    PanelAskQuit::RegisterPrefab();
+    VictoryTransation::RegisterPrefab();
     ObjectTemplateLoader::Register();
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) return;

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +17,10 @@
 #include "game/gameplay/LevelHudLink.h"
 #include "game/level_screens/BoostController.h"
 #include "game/level_screens/LevelInfoPurchase.h"
+#include "game/level_screens/PanelAskQuit.h"
+#include "game/level_screens/PanelEndGame.h"
+#include "game/level_screens/PanelPauseGame.h"
+#include "game/level_screens/VictoryTransation.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -216,22 +219,62 @@ void UIGameManager::SetTimerText(const std::string& text) {
 // endings
 
 void UIGameManager::ShowEndGame(EndGameType endGameType) {
-    // The end panels come later; until then the ending is told in the log and a tap plays the level again.
     engine::Log::Format("UIGameManager: level {} ended: {}", Configs::LevelIndex + 1,
                         EndGameTypeName(endGameType));
     if (!shownEndGame) shownEndGame = endGameType;
-    pressedAfterEnd = false;
+    if (PanelEndGame* router = PanelEndGame::instance.Get()) router->Show(endGameType).Forget();
 }
 
-void UIGameManager::Update() {
-    if (!shownEndGame || restartRequested) return;
-    // A whole tap after the ending: a release of a press that began before it does not count.
-    if (engine::Input::GetMouseButtonDown(0)) pressedAfterEnd = true;
-    if (!pressedAfterEnd || !engine::Input::GetMouseButtonUp(0)) return;
-    restartRequested = true;
-    engine::Log::Write("UIGameManager: restarting the level");
-    if (engine::SceneManager* scenes = engine::SceneManager::Current())
-        scenes->LoadScene(scenes->GetActiveScene().GetName());
+engine::Task<void> UIGameManager::ShowVictoryTransation() {
+    try {
+        if (co_await AddressablesManager::InstantiateGameObject(VictoryTransation::kAddress)) co_return;
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the victory transition could not be shown ({})", e.what());
+    }
+    // Without the transition the win panel follows at once.
+    if (PanelEndGame* router = PanelEndGame::instance.Get()) router->ShowWinPanel().Forget();
+}
+
+engine::Task<void> UIGameManager::ShowShop() {
+    engine::Log::Write("UIGameManager: the shop is not in the level scene yet");
+    co_return;
+}
+
+engine::Task<void> UIGameManager::ShowPauseGame() {
+    if (GameFlags::isEndGame || GameFlags::isPauseGame || pauseLoading || PanelPauseGame::instance) co_return;
+    GameFlags::isPauseGame = true;
+    pauseLoading = true;
+    engine::Ref<UIGameManager> self(this);
+    bool loaded = false;
+    try {
+        engine::Ref<engine::GameObject> panel =
+            co_await AddressablesManager::InstantiateGameObject(PanelPauseGame::kAddress);
+        loaded = static_cast<bool>(panel);
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the pause panel could not be shown ({})", e.what());
+    }
+    if (!self) co_return;
+    pauseLoading = false;
+    if (!loaded && !GameFlags::isEndGame) GameFlags::isPauseGame = false;
+}
+
+engine::Task<void> UIGameManager::ShowAskQuit() {
+    engine::Ref<UIGameManager> self(this);
+    bool loaded = false;
+    try {
+        engine::Ref<engine::GameObject> panel =
+            co_await AddressablesManager::InstantiateGameObject(PanelAskQuit::kAddress);
+        loaded = static_cast<bool>(panel);
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the quit confirmation could not be shown ({})", e.what());
+    }
+    if (self && !loaded && !GameFlags::isEndGame) GameFlags::isPauseGame = false;
+}
+
+int UIGameManager::GetTimeUsed() const {
+    const GameManager* session = GameManager::instance.Get();
+    const float extra = session ? session->eventData_Match.ExtraTime.value_or(0) : 0;
+    return rootCountdownTime + static_cast<int>(extra) - currentSecond;
 }
 
 // ---------------------------------------------------------------------------------------------------------

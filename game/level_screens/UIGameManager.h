@@ -3,9 +3,7 @@
 // counter, and the one entry of every level ending (ShowEndGame). One per level scene, reached through
 // `instance`; a second copy removes its own object when it is created. Play reaches it only through
 // LevelHudLink, which the live HUD connects while enabled.
-//
-// Until the end panels exist, an ending is logged ("UIGameManager: level ended: <type>") and the next tap
-// anywhere restarts the level.
+// Every ending goes on to the end router (PanelEndGame) on the same object.
 #include <optional>
 #include <string>
 
@@ -56,10 +54,19 @@ class UIGameManager final : public engine::Component {
     void AddSecondsCountdown(int seconds);
     bool IsCountdownRunning() const { return countdownRunning; }
 
-    // --- endings
+    // --- endings and the panels over the level
     void ShowEndGame(EndGameType endGameType);
-    // The ending shown in this scene, if any.
+    // The first ending of this scene, if any.
     std::optional<EndGameType> GetShownEndGame() const { return shownEndGame; }
+    // The win transition; its end opens the level-complete panel.
+    engine::Task<void> ShowVictoryTransation();
+    // The level's shop; none is in the level scene yet, so it is logged and nothing opens.
+    engine::Task<void> ShowShop();
+    // The pause panel over a running level; the level stands still until it is resumed.
+    engine::Task<void> ShowPauseGame();
+    engine::Task<void> ShowAskQuit();
+    // Seconds the level has used: its countdown plus the time added, minus the seconds left.
+    int GetTimeUsed() const;
 
     // --- panels over the level
     // An instance of the panel at address under the main canvas; rethrows the loader's error.
@@ -83,7 +90,6 @@ class UIGameManager final : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
     void OnDestroy() override;
 
   private:
@@ -97,9 +103,8 @@ class UIGameManager final : public engine::Component {
     engine::CancellationTokenSource ieCountdown;  // the running countdown; at most one
     bool countdownRunning = false;
     std::optional<EndGameType> shownEndGame;
-    bool restartRequested = false;
-    bool pressedAfterEnd = false;
-    bool levelShown = false;  // InitUI ran: the label names the level
+    bool pauseLoading = false;  // the pause panel is on its way
+    bool levelShown = false;    // InitUI ran: the label names the level
     engine::Ref<engine::GameObject> purchaseBooster;
     bool purchaseLoading = false;
     engine::EventHandle localeChanged;

@@ -13,7 +13,9 @@
 
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
+#include "engine/scene/SceneManager.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/level_screens/PanelLevelComplete.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -114,13 +116,14 @@ TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLinesAndNoKeyOrToken
             [] { return UIGameManager::instance && UIGameManager::instance->GetShownEndGame().has_value(); },
             300));
 
-        // The win panel's events, as it will send them.
-        EventData_Match& record = GameManager::instance->eventData_Match;
-        record.Time = "12s";
-        record.StarReceived = 3;
-        LogEventTracking::CheckPassLevel();
-        LogEventTracking::Pass_level(1);
-        LogEventTracking::TrackEvent_Match("normal_win_match", record);
+        // The level-complete panel sends the win's events once its stars are in.
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                auto panels = engine::SceneManager::Current()->FindObjectsOfType<PanelLevelComplete>();
+                return !panels.empty() && panels.front()->stars.back()->GetGameObject().IsActiveSelf();
+            },
+            600));
+        h.Step(30);
 
         IronSourceController& ads = *IronSourceController::instance;
         ASSERT_TRUE(h.StepUntil(

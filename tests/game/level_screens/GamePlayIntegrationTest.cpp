@@ -10,6 +10,8 @@
 #include "engine/audio/AudioSource.h"
 #include "game/foundation/LevelEditor.h"
 #include "game/foundation/SoundController.h"
+#include "game/level_screens/PanelEndGame.h"
+#include "game/level_screens/PanelTimeUp.h"
 
 using play_test::PlayHarness;
 
@@ -106,7 +108,7 @@ TEST(GamePlayScene, BarFullOfUnlikeObjectsEndsOutOfSpace700msLater) {
     EXPECT_TRUE(log.Contains("ended: OutSpace"));
 }
 
-TEST(GamePlayScene, CountdownRunningOutEndsTimeUpAndATapRestarts) {
+TEST(GamePlayScene, CountdownRunningOutEndsTimeUpAndOpensTheTimeUpOffer) {
     PlayHarness play(1);
     ASSERT_TRUE(
         play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
@@ -124,14 +126,12 @@ TEST(GamePlayScene, CountdownRunningOutEndsTimeUpAndATapRestarts) {
     EXPECT_FALSE(play.Hud().timePack->isShowingWarning);
     EXPECT_EQ(log.Count("ended: TimeUp"), 1u);
 
-    // The placeholder of the end panels: a tap plays the level again from the start.
-    engine::Ref<GameManager> before = GameManager::instance;
-    play.TapScreen({270, 480});
-    play.Step(3);
-    EXPECT_FALSE(before);
-    ASSERT_TRUE(GameManager::instance);
-    EXPECT_FALSE(GameFlags::isEndGame);
-    EXPECT_FALSE(play.Hud().GetShownEndGame().has_value());
+    // The time-up offer opens over the stopped level and waits for the player.
+    ASSERT_TRUE(play.StepUntil([] { return static_cast<bool>(PanelTimeUp::instance); }, 30));
+    EXPECT_TRUE(PanelEndGame::isShowingTimeUpPanel);
+    play.Step(120);
+    EXPECT_TRUE(PanelTimeUp::instance);
+    EXPECT_TRUE(GameFlags::isEndGame);
 }
 
 // Issue 24 (1): a level started directly had no sound service, so it played no music and no effect.

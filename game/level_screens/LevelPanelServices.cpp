@@ -1,0 +1,96 @@
+#include "game/level_screens/LevelPanelServices.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/scene/SceneManager.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/LifeManager.h"
+#include "game/foundation/SoundController.h"
+#include "game/foundation/ZorvManager.h"
+#include "game/gameplay/GameFlags.h"
+#include "game/level_screens/BoostController.h"
+#include "game/services/EventData_AdInteraction.h"
+#include "game/services/IronSourceController.h"
+#include "game/story/StoriesManager.h"
+
+namespace LevelPanelServices {
+
+namespace {
+
+EventData_AdInteraction Request(TrackingPlacement placement, ad_format format) {
+    EventData_AdInteraction record;
+    record.Placement = placement;
+    record.Ad_format = format;
+    record.story = CurrentStory();
+    return record;
+}
+
+engine::AudioSource* Music() {
+    SoundController* sound = SoundController::instance.Get();
+    return sound ? sound->bgmAudioSource.Get() : nullptr;
+}
+
+}  // namespace
+
+void ShowInterstitial(TrackingPlacement placement, std::function<void()> done) {
+    IronSourceController* ads = IronSourceController::instance.Get();
+    if (!ads) {
+        if (done) done();
+        return;
+    }
+    ads->ShowAdsFull(Request(placement, ad_format::Interstitial), std::move(done));
+}
+
+void ShowRewarded(TrackingPlacement placement, std::function<void()> granted) {
+    if (IronSourceController* ads = IronSourceController::instance.Get())
+        ads->ShowReward(Request(placement, ad_format::Rewarded_value), std::move(granted));
+}
+
+void SpendLife() {
+    if (LifeManager* lives = LifeManager::Instance.Get()) (void)lives->DecreaseEnergy(1);
+}
+
+bool CanPlay() {
+    LifeManager* lives = LifeManager::Instance.Get();
+    // Without the lives service (a level started directly) nothing holds the player back.
+    if (!lives) return true;
+    return lives->currentEnergy > 0 || lives->currentLimitlessEnergyTime() > 0;
+}
+
+void ResumeLevel() {
+    if (BoostController* boosts = BoostController::instance.Get()) {
+        boosts->ResuneGame();
+        return;
+    }
+    GameFlags::isPauseGame = false;
+}
+
+void PauseMusic() {
+    if (engine::AudioSource* music = Music()) music->Pause();
+}
+
+void ResumeMusic() {
+    if (engine::AudioSource* music = Music()) music->UnPause();
+}
+
+void ShowHeader() {
+    if (HeaderUIManager* header = HeaderUIManager::Instance()) header->Show();
+}
+
+void HideHeader() {
+    if (HeaderUIManager* header = HeaderUIManager::Instance()) header->Hide();
+}
+
+std::string CurrentStory() {
+    StoriesManager* stories = StoriesManager::Instance.Get();
+    return stories ? stories->GetCurrentChapter().chapter_name : std::string();
+}
+
+void LoadScene(const std::string& name) {
+    if (ZorvManager* overlay = ZorvManager::Instance.Get()) {
+        overlay->LoadSceneSplash(name).Forget();
+        return;
+    }
+    if (engine::SceneManager* scenes = engine::SceneManager::Current()) scenes->LoadScene(name);
+}
+
+}  // namespace LevelPanelServices
