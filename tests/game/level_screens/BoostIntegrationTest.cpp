@@ -239,6 +239,7 @@ TEST(Clock, ATapAddsItsSecondsToTheCountdown) {
     play.Tap(clock);
     ASSERT_TRUE(play.StepUntil([&] { return !clock.GetGameObject().IsActiveSelf(); }, 60));
     EXPECT_NEAR(PlayHarness::Hud().currentSecond, before + ItemClock::BoardClockSeconds, 1);
+    EXPECT_EQ(PlayHarness::Session().eventData_Match.ExtraTime.value_or(-1), ItemClock::BoardClockSeconds);
 }
 
 TEST(Bomb, ClearsTrashObjectsOnlyEachOnce) {
