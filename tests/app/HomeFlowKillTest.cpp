@@ -1,0 +1,113 @@
+// The real executable killed (SIGKILL) at random moments of the after-win flow: each restart finishes what
+// was pending, and the level, the chests and the level's coins move on exactly once.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+pid_t StartZorv(const fs::path& dir, int frames) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        const std::string f = std::to_string(frames);
+        execl(ZORV_BINARY, ZORV_BINARY, "--headless", "--quit-after-frames", f.c_str(), "--data-dir",
+              dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// A data folder whose last level, level 10 (100 coins), was just won.
+void PrepareWonLevel(const fs::path& dir) {
+    fs::create_directories(dir);
+    std::ifstream shipped(fs::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
+    nlohmann::json services = nlohmann::json::parse(shipped);
+    services["consent"]["answerDelaySeconds"] = 0.0;
+    services["remoteConfig"]["latencySeconds"] = 0.0;
+    std::ofstream(dir / "services.json") << services.dump(2);
+    engine::PreferenceStore store(dir / "prefs.db");
+    store.SetInt("LevelIndex", 9);
+    store.SetInt("IsNextLevel", 1);
+    store.SetInt("UpdateLevelChess", 1);
+    store.SetInt("save_star_chess_key", 2);
+    store.SetInt("save_coin_key", 100);
+}
+
+TEST(HomeFlowKill, KilledAtRandomMomentsOfTheAfterWinFlowTheRestartAdvancesExactlyOnce) {
+    constexpr int kKills = 50;
+    constexpr int kAtOnce = 5;
+    std::mt19937 random(20);
+    std::uniform_int_distribution<int> killAfterMs(300, 8000);
+    const fs::path root = fs::temp_directory_path() / ("zorv-home-kill-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    int killedBeforeAdvance = 0, killedAfterAdvance = 0;
+    for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
+        std::vector<fs::path> dirs;
+        std::vector<pid_t> children;
+        std::vector<int> delays;
+        for (int i = 0; i < kAtOnce; ++i) {
+            dirs.push_back(root / std::to_string(batch * kAtOnce + i));
+            PrepareWonLevel(dirs.back());
+            delays.push_back(killAfterMs(random));
+            children.push_back(StartZorv(dirs.back(), 100000));
+        }
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kAtOnce; ++i) {
+            std::this_thread::sleep_until(start +
+                                          std::chrono::milliseconds(delays[static_cast<std::size_t>(i)]));
+            kill(children[static_cast<std::size_t>(i)], SIGKILL);
+            int status = 0;
+            waitpid(children[static_cast<std::size_t>(i)], &status, 0);
+        }
+        for (const fs::path& dir : dirs) {
+            const bool pending = engine::PreferenceStore(dir / "prefs.db").GetInt("IsNextLevel") == 1;
+            ++(pending ? killedBeforeAdvance : killedAfterAdvance);
+        }
+        for (int i = 0; i < kAtOnce; ++i)
+            children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 240);
+        for (int i = 0; i < kAtOnce; ++i) {
+            int status = 0;
+            waitpid(children[static_cast<std::size_t>(i)], &status, 0);
+            SCOPED_TRACE("killed after " + std::to_string(delays[static_cast<std::size_t>(i)]) + " ms");
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restart ended badly";
+            engine::PreferenceStore store(dirs[static_cast<std::size_t>(i)] / "prefs.db");
+            EXPECT_EQ(store.GetInt("LevelIndex"), 10);
+            EXPECT_EQ(store.GetInt("IsNextLevel"), 0);
+            EXPECT_EQ(store.GetInt("UpdateLevelChess"), 0);
+            EXPECT_EQ(store.GetInt("ChessProcessCountLevelChest"), 1);
+            EXPECT_EQ(store.GetInt("ChessProcessCountStarChest"), 2);
+            EXPECT_EQ(store.GetInt("save_star_chess_key"), 0);
+            EXPECT_EQ(store.GetInt("save_coin_key"), 200);
+        }
+    }
+    // Where the kills fell depends on the machine's speed: told, not asserted.
+    RecordProperty("killed_before_advance", killedBeforeAdvance);
+    RecordProperty("killed_after_advance", killedAfterAdvance);
+    std::printf("killed before the advance %d times, after it %d times\n", killedBeforeAdvance,
+                killedAfterAdvance);
+    fs::remove_all(root);
+}
+
+}  // namespace
