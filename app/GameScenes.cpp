@@ -4,11 +4,14 @@
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
 #include "game/economy/HeaderUIManager.h"
+#include "game/economy/ShopController.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
+#include "game/level_screens/UIGameManager.h"
+#include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
 
 namespace app {
@@ -24,6 +27,18 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
+    };
+    ShopController::RegisterPrefab();
+    HeaderUIManager::openShop = [] {
+        UiManager* ui = UiManager::instance.Get();
+        if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
+    };
+    ShopController::onClosedInLevel = [] {
+        if (UIGameManager* level = UIGameManager::instance.Get()) {
+            if (level->popupBannerAds) level->popupBannerAds->SetActive(true);
+            level->isShowUIRemoveAds = false;
+        }
+        IronSourceController::ShowBanner();
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);

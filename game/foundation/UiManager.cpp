@@ -187,6 +187,9 @@ engine::Task<> UiManager::ShowFreeLivePopUp() {
 engine::Task<> UiManager::ShowGiftForYouPopUp() {
     return Run({.address = "Assets/ZorvResources/UI/GiftForYou/GiftForYou.prefab", .key = "GiftForYou"});
 }
+engine::Task<> UiManager::ShowShop() {
+    return Run({.address = "Assets/ZorvResources/UI/Shared/ShopUI.prefab", .key = "ShopUI"});
+}
 engine::Task<> UiManager::LoadLevelRace() {
     return Run({.address = "Assets/ZorvResources/UI/LevelRace/Prefab/LevelRaceCanvas.prefab",
                 .key = "LevelRaceCanvas"});

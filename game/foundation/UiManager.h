@@ -77,6 +77,7 @@ class UiManager : public engine::Component {
     engine::Task<> ShowOutOfLive();
     engine::Task<> ShowFreeLivePopUp();
     engine::Task<> ShowGiftForYouPopUp();
+    engine::Task<> ShowShop();
     engine::Task<> LoadLevelRace();
     engine::Task<> LoadLevelRacePopUpUnlock();
     engine::Task<> ShowRateUs();

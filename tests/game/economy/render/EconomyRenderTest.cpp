@@ -14,7 +14,10 @@
 #include "engine/ui/Text.h"
 #include "game/economy/FlyCoin.h"
 #include "game/economy/HeaderUIManager.h"
+#include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopElementDetails.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/DailyRewardElement.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
@@ -140,3 +143,25 @@ TEST_F(EconomyRender, TheHeaderAndThePopupsOfCoinsAndLives) {
 }
 
 }  // namespace
+
+TEST_F(EconomyRender, TheShopWithItsCoinCards) {
+    ASSERT_TRUE(HeaderUIManager::openShop);
+    if (!UiManager::instance) engine::GameObject::Create("Ui").AddComponent<UiManager>();
+    if (!IAPController::Instance) engine::GameObject::Create("IAP").AddComponent<IAPController>();
+    IAPController::Instance->InitIap().Forget();  // the start-up sequence this test skips
+    game->RunFrames(2);
+    HeaderUIManager::openShop();
+    game->RunFrames(60);
+    ShopController* shop = ShopController::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_FALSE(shop->coinElement.empty());
+    const engine::Image image = Shot("shop-coin-packs.png");
+    for (const auto& card : shop->coinElement) {
+        engine::Transform* cash = card->GetTransform().Find("ImgCash");
+        ASSERT_NE(cash, nullptr);
+        EXPECT_GT(GoldShare(image, ScreenRect(*cash->GetGameObject().GetComponent<engine::RectTransform>())),
+                  0.2f)
+            << card->id << " shows no coins";
+        EXPECT_EQ(card->txtPrice->GetText().front(), '$');
+    }
+}
