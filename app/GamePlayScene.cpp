@@ -20,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -42,16 +43,19 @@
 #include "game/gameplay/UnderBoxController.h"
 #include "game/level_screens/BoostButton.h"
 #include "game/level_screens/BoostController.h"
+#include "game/level_screens/BoostManager.h"
 #include "game/level_screens/BoostVfxManager.h"
 #include "game/level_screens/CountTimePack.h"
 #include "game/level_screens/FanVfxAnimation.h"
 #include "game/level_screens/FillBar.h"
 #include "game/level_screens/FreezePanel.h"
 #include "game/level_screens/GameCrownUI.h"
+#include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/MagnetVFX.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
+#include "platform/ui/OverlayKit.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -476,6 +480,8 @@ void BuildHud() {
     scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
     scaler.SetMatchWidthOrHeight(0.5f);
+    // Only the booster buttons take taps; every other HUD graphic lets them through to the board.
+    canvasObject.AddComponent<engine::GraphicRaycaster>();
     engine::Transform& root = canvasObject.GetTransform();
     auto& ui = canvasObject.AddComponent<UIGameManager>();
     ui.mainCanvas = root;
@@ -523,16 +529,25 @@ void GamePlayScene::RegisterContent() {
                                          [look] { return BuildBackdrop(look.floor, look.rim); });
     }
     assets->Catalog().RegisterPrefab(BoostController::FreezePanelAddress, [] { return BuildFreezePanel(); });
+    LevelInfoPurchase::RegisterPrefab();
 }
 
 void GamePlayScene::Build(engine::Scene&) {
     // Started directly (no loading scene before it), the level brings the sound service itself.
     if (!SoundController::instance) SoundController::Create();
+    // ...and the booster counts, kept for the run as the loading scene would have left them.
+    if (!BoostManager::Instance()) {
+        GameObject& boosts = GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     BuildWorld(nullptr);
     GameObject& backdrop = GameObject::Create("GameBackground");
     backdrop.AddComponent<GameBackgroundController>();
     BuildBar();
     BuildHud();
+    // The booster buttons take taps from the first frame, before any overlay brings the event system.
+    platform::OverlayKit::EnsureEventSystem();
     BuildBoosterVisuals();
 
     GameObject& vfx = GameObject::Create("GameVfxManager");

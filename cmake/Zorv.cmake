@@ -6,6 +6,11 @@ set(ZORV_ROOT ${CMAKE_SOURCE_DIR})
 function(zorv_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
+  # g++ 12 reports "literal" + std::string as an overlapping copy at -O2 and above (a known false positive),
+  # which broke the release build each time new code wrote it.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(ZORV_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -1,12 +1,55 @@
 #include "game/economy/IAPController.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/LifeManager.h"
 #include "game/foundation/FirebaseController.h"
+#include "game/foundation/ZorvManager.h"
 #include "platform/services/Services.h"
+
+namespace {
+
+// Only the last few are needed: the store delivers again only what it was not told of.
+constexpr std::size_t GrantedKept = 32;
+
+platform::Store* CurrentStore() {
+    platform::Services* services = platform::Services::Current();
+    return services ? &services->GetStore() : nullptr;
+}
+
+const char* FailureName(platform::PurchaseFailure failure) {
+    using F = platform::PurchaseFailure;
+    switch (failure) {
+        case F::StoreNotInitialized:
+            return "PurchasingUnavailable";
+        case F::ProductUnavailable:
+            return "ProductUnavailable";
+        case F::ExistingPurchasePending:
+            return "ExistingPurchasePending";
+        case F::DuplicateTransaction:
+            return "DuplicateTransaction";
+        case F::UserCancelled:
+            return "UserCancelled";
+        case F::PaymentDeclined:
+            return "PaymentDeclined";
+    }
+    return "Unknown";
+}
+
+nlohmann::json GrantedList() {
+    nlohmann::json list =
+        nlohmann::json::parse(engine::Prefs::GetString(IAPController::GrantedKey, "[]"), nullptr, false);
+    return list.is_array() ? list : nlohmann::json::array();
+}
+
+}  // namespace
 
 void IAPController::Awake() {
     if (Instance && Instance.Get() != this) {
@@ -16,32 +59,155 @@ void IAPController::Awake() {
     Instance = this;
 }
 
+void IAPController::OnDestroy() {
+    if (platform::Store* store = CurrentStore()) {
+        store->onInitialized.Remove(initializedHandle);
+        store->onInitializeFailed.Remove(initializeFailedHandle);
+        store->onPurchaseCompleted.Remove(completedHandle);
+        store->onPurchaseFailed.Remove(failedHandle);
+    }
+}
+
 void IAPController::LoadShopData() {
     std::string text;
     const FirebaseController* remote = FirebaseController::instance.Get();
-    if (remote && !remote->shopData.empty()) {
-        text = remote->shopData;
-    } else if (engine::AssetSystem* assets = engine::AssetSystem::Current()) {
-        if (auto resource = assets->LoadResource<std::string>(ShopResource)) text = *resource;
+    const bool fromRemote = remote && !remote->shopData.empty();
+    if (fromRemote) text = remote->shopData;
+    std::optional<Shop> table = text.empty() ? std::nullopt : ParseShop(text);
+    if (fromRemote && !table)
+        engine::Log::Write("IAPController: the remote shop_data does not read; using the built-in table");
+    if (!table) {
+        text.clear();
+        if (engine::AssetSystem* assets = engine::AssetSystem::Current())
+            if (auto resource = assets->LoadResource<std::string>(ShopResource)) text = *resource;
+        if (!text.empty()) table = ParseShop(text);
     }
     productDatas.clear();
-    if (text.empty()) return;
-    const nlohmann::json shop = nlohmann::json::parse(text, nullptr, false);
-    if (shop.is_discarded() || !shop.contains("coin_pack") || !shop["coin_pack"].is_array()) {
+    if (!table) {
         engine::Log::Write("IAPController: the coin-pack table does not read; no coin packs this run");
+        shop = {};
         return;
     }
-    for (const nlohmann::json& pack : shop["coin_pack"])
-        if (pack.is_object() && pack.value("product_id", nlohmann::json()).is_string())
-            productDatas.push_back(pack["product_id"].get<std::string>());
+    shop = std::move(*table);
+    for (const CoinPack& pack : shop.coin_pack) productDatas.push_back(pack.product_id);
+}
+
+void IAPController::Listen() {
+    platform::Store* store = CurrentStore();
+    if (!store || initializedHandle) return;
+    initializedHandle = store->onInitialized.Add([this] { initialized = true; });
+    initializeFailedHandle = store->onInitializeFailed.Add([](const std::string& reason) {
+        engine::Log::Format("OnInitializeFailed InitializationFailureReason:{}", reason);
+    });
+    completedHandle =
+        store->onPurchaseCompleted.Add([this](const std::string& product, const std::string& transaction) {
+            OnPurchaseCompleted(product, transaction);
+        });
+    failedHandle = store->onPurchaseFailed.Add([](const std::string& product, platform::PurchaseFailure why) {
+        engine::Log::Format("XXX OnPurchaseFailed {} {}", product, FailureName(why));
+        SetVeil(false);
+    });
 }
 
 engine::Task<void> IAPController::InitIap() {
     LoadShopData();
     std::vector<platform::ProductDefinition> catalogue;
-    for (const std::string& id : productDatas)
-        catalogue.push_back({id, platform::ProductType::Consumable, 0.0});
-    if (platform::Services* services = platform::Services::Current())
-        services->GetStore().Initialize(catalogue);
+    for (const CoinPack& pack : shop.coin_pack)
+        catalogue.push_back({pack.product_id, platform::ProductType::Consumable, pack.price});
+    Listen();
+    if (platform::Store* store = CurrentStore()) store->Initialize(catalogue);
     co_return;
+}
+
+void IAPController::OnPurchaseClicked(const std::string& productId) {
+    SetVeil(true);
+    platform::Store* store = CurrentStore();
+    if (!initialized || !store || !store->IsInitialized()) {
+        engine::Log::Write("BuyProductID FAIL. Not initialized.");
+        SetVeil(false);
+        return;
+    }
+    const std::optional<platform::Product> product = store->FindProduct(productId);
+    if (!product || !product->availableToPurchase) {
+        SetVeil(false);
+        engine::Log::Write(
+            "BuyProductID: FAIL. Not purchasing product, either is not found or is not available for "
+            "purchase");
+        return;
+    }
+    pendingProductId = productId;
+    store->Purchase(productId);
+}
+
+std::string IAPController::GetLocalizedPrice(const std::string& productId) const {
+    platform::Store* store = CurrentStore();
+    if (!initialized || !store) return {};
+    const std::optional<platform::Product> product = store->FindProduct(productId);
+    return product ? product->priceText : std::string();
+}
+
+const CoinPack* IAPController::FindCoinPack(const std::string& productId) const {
+    auto it = std::find_if(shop.coin_pack.begin(), shop.coin_pack.end(),
+                           [&](const CoinPack& p) { return p.product_id == productId; });
+    return it == shop.coin_pack.end() ? nullptr : &*it;
+}
+
+void IAPController::GrantCoinPack(const CoinPack& pack) {
+    HeaderUIManager::AddCoin(pack.value);
+    if (pack.life_bonus <= 0) return;
+    if (LifeManager* lives = LifeManager::Instance.Get())
+        lives->AddLimitlessEnergyTime(pack.life_bonus);
+    else
+        engine::Log::Format("IAPController: no lives manager; {} s of limitless lives not added",
+                            pack.life_bonus);
+}
+
+void IAPController::OnPurchaseCompleted(const std::string& productId, const std::string& transactionId) {
+    platform::Store* store = CurrentStore();
+    SetVeil(false);
+    if (WasGranted(transactionId)) {
+        engine::Log::Format("IAPController: {} of {} was granted before", transactionId, productId);
+        if (store) store->ConfirmPurchase(transactionId);
+        return;
+    }
+    engine::PrefsBatch batch;
+    if (onBuySuccsesIapPackage && productId == pendingProductId) {
+        // Emptied first: a grant may start the next purchase.
+        std::function<void()> grant = std::move(onBuySuccsesIapPackage);
+        onBuySuccsesIapPackage = nullptr;
+        pendingProductId.clear();
+        grant();
+    } else if (const CoinPack* pack = FindCoinPack(productId)) {
+        engine::Log::Format("IAPController: {} completed without its buy button; granting the pack",
+                            productId);
+        GrantCoinPack(*pack);
+    } else {
+        engine::Log::Format("IAPController: nothing grants {}; the store keeps it for a later run",
+                            productId);
+        return;
+    }
+    RememberGranted(transactionId);
+    if (!batch.Commit()) {
+        engine::Log::Format("IAPController: the grant of {} was not saved; the store delivers it again",
+                            productId);
+        return;
+    }
+    if (store) store->ConfirmPurchase(transactionId);
+}
+
+void IAPController::SetVeil(bool on) {
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (overlay && overlay->loading) overlay->loading->SetActive(on);
+}
+
+bool IAPController::WasGranted(const std::string& transactionId) {
+    const nlohmann::json list = GrantedList();
+    return std::find(list.begin(), list.end(), transactionId) != list.end();
+}
+
+void IAPController::RememberGranted(const std::string& transactionId) {
+    nlohmann::json list = GrantedList();
+    list.push_back(transactionId);
+    if (list.size() > GrantedKept) list.erase(list.begin(), list.end() - GrantedKept);
+    engine::Prefs::SetString(GrantedKey, list.dump());
 }

@@ -116,6 +116,8 @@ engine::Task<void> GameManager::StartRoutine() {
     std::erase_if(currentLevel.targetObject, [](const MatchObjectData& d) { return d.icon.empty(); });
 
     eventData_Match = EventData_Match();
+    // Both present from the start: the level-end events copy the extra time, so every one reports it.
+    eventData_Match.StarReceived = 0;
     eventData_Match.ExtraTime = 0;
     if (Configs::isUseBomb && Configs::isUseMegaClock)
         eventData_Match.BoosterSelected = "Airplane,MegaClock";

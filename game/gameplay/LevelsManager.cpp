@@ -36,6 +36,7 @@ engine::Task<void> LevelsManager::LoadLevels(int startIndex) {
     for (int k = static_cast<int>(levels.size()) - 1; k >= 0; --k)
         if (levels[static_cast<std::size_t>(k)].levelIndex < startIndex) levels.erase(levels.begin() + k);
     InitCharacterItemInLevel();
+    windowLoaded = true;
 }
 
 bool LevelsManager::CheckContain(const LevelEditor& levelEditor) const {

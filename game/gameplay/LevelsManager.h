@@ -36,9 +36,14 @@ class LevelsManager final : public Singleton<LevelsManager> {
     std::optional<std::string> GetItemRewardOfLevel(int levelIndex) const;
     bool IsHardLevel(int index) const;
     bool IsOutOfLevel() const;
+    // The first window load has ended (with whatever it could load).
+    bool IsWindowLoaded() const { return windowLoaded; }
     int GetCurrentQuestRequilevel(const std::string& questItemName) const;
     void InitCharacterItemInLevel();
 
   protected:
     void Start() override;
+
+  private:
+    bool windowLoaded = false;
 };

@@ -17,6 +17,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
 #include "game/level_screens/BoostController.h"
+#include "game/level_screens/LevelInfoPurchase.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -287,7 +288,7 @@ void UIGameManager::ShowPurchaseBooster(const BoostInfo& boostInfo) {
     ShowPurchaseBoosterAsync(boostInfo).Forget();
 }
 
-engine::Task<void> UIGameManager::ShowPurchaseBoosterAsync(BoostInfo) {
+engine::Task<void> UIGameManager::ShowPurchaseBoosterAsync(BoostInfo boostInfo) {
     engine::Ref<UIGameManager> self(this);
     purchaseLoading = true;
     engine::Transform* parent = popupCanvas ? popupCanvas.Get() : &GetTransform();
@@ -308,4 +309,6 @@ engine::Task<void> UIGameManager::ShowPurchaseBoosterAsync(BoostInfo) {
     }
     purchaseBooster = popup;
     popup->GetTransform().SetLocalPosition({0, 0, -700});
+    if (LevelInfoPurchase* purchase = popup->GetComponent<LevelInfoPurchase>())
+        purchase->InitDataAndShow(boostInfo);
 }

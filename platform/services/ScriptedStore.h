@@ -13,6 +13,7 @@ class ScriptedStore final : public Store {
   public:
     std::vector<ProductDefinition> catalogue;
     std::vector<std::string> purchases;  // every Purchase call, in order
+    std::vector<std::string> confirmed;  // every ConfirmPurchase call, in order
     bool initialized = false;
 
     void Initialize(const std::vector<ProductDefinition>& products) override { catalogue = products; }
@@ -24,13 +25,21 @@ class ScriptedStore final : public Store {
         return std::nullopt;
     }
     void Purchase(std::string_view productId) override { purchases.emplace_back(productId); }
+    void ConfirmPurchase(std::string_view transactionId) override { confirmed.emplace_back(transactionId); }
 
     void FinishInit(bool ok) {
         initialized = ok;
         ok ? onInitialized.Invoke() : onInitializeFailed.Invoke("PurchasingUnavailable");
     }
-    void CompletePurchase(const std::string& id) { onPurchaseCompleted.Invoke(id); }
+    // The transaction id defaults to one of its own per call.
+    void CompletePurchase(const std::string& id, std::string transaction = {}) {
+        if (transaction.empty()) transaction = fmt::format("t{}", ++transactions);
+        onPurchaseCompleted.Invoke(id, transaction);
+    }
     void FailPurchase(const std::string& id, PurchaseFailure why) { onPurchaseFailed.Invoke(id, why); }
+
+  private:
+    int transactions = 0;
 };
 
 }  // namespace platform

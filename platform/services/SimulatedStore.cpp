@@ -23,6 +23,15 @@ SimulatedStore::SimulatedStore(const StoreSettings& settings, const std::filesys
     }
     for (const auto& id : root["owned"])
         if (id.is_string()) owned.insert(id.get<std::string>());
+    const nlohmann::json pending = root.value("unconfirmed", nlohmann::json::array());
+    for (const auto& entry : pending.is_array() ? pending : nlohmann::json::array()) {
+        if (!entry.is_object() || !entry.value("product", nlohmann::json()).is_string() ||
+            !entry.value("transaction", nlohmann::json()).is_string())
+            continue;
+        unconfirmed.push_back({entry["product"].get<std::string>(), entry["transaction"].get<std::string>()});
+    }
+    const nlohmann::json last = root.value("last_transaction", nlohmann::json());
+    if (last.is_number_integer()) lastTransaction = last.get<std::int64_t>();
 }
 
 void SimulatedStore::Initialize(const std::vector<ProductDefinition>& products) {
@@ -39,6 +48,21 @@ void SimulatedStore::Initialize(const std::vector<ProductDefinition>& products) 
     onInitialized.Invoke();
     for (const ProductDefinition& p : catalogue)
         if (p.type == ProductType::NonConsumable && owned.count(p.id)) onPurchaseRestored.Invoke(p.id);
+    // A copy: a handler may confirm while we deliver.
+    const std::vector<Unconfirmed> again = unconfirmed;
+    for (const Unconfirmed& u : again) {
+        engine::Log::Format("Store: delivering the unconfirmed purchase {} of {} again", u.transactionId,
+                            u.productId);
+        onPurchaseCompleted.Invoke(u.productId, u.transactionId);
+    }
+}
+
+void SimulatedStore::ConfirmPurchase(std::string_view transactionId) {
+    auto it = std::find_if(unconfirmed.begin(), unconfirmed.end(),
+                           [&](const Unconfirmed& u) { return u.transactionId == transactionId; });
+    if (it == unconfirmed.end()) return;
+    unconfirmed.erase(it);
+    Save();
 }
 
 const ProductDefinition* SimulatedStore::FindDefinition(std::string_view id) const {
@@ -75,18 +99,24 @@ void SimulatedStore::Finish(const std::string& id, bool accepted) {
                            settings.failingProducts.end();
     if (fails) return onPurchaseFailed.Invoke(id, PurchaseFailure::PaymentDeclined);
     const ProductDefinition* p = FindDefinition(id);
-    if (p && p->type == ProductType::NonConsumable) {
-        owned.insert(id);
-        SaveOwned();  // before the report: a grant must never be lost to a crash in its handler
-    }
-    engine::Log::Format("Store: purchase of {} completed", id);
-    onPurchaseCompleted.Invoke(id);
+    if (p && p->type == ProductType::NonConsumable) owned.insert(id);
+    const std::string transaction = fmt::format("T{}", ++lastTransaction);
+    unconfirmed.push_back({id, transaction});
+    Save();  // before the report: a grant must never be lost to a crash in its handler
+    engine::Log::Format("Store: purchase {} of {} completed", transaction, id);
+    onPurchaseCompleted.Invoke(id, transaction);
 }
 
-void SimulatedStore::SaveOwned() const {
+void SimulatedStore::Save() const {
     nlohmann::json list = nlohmann::json::array();
     for (const auto& id : owned) list.push_back(id);
-    detail::WriteTextAtomic(file, nlohmann::json{{"owned", std::move(list)}}.dump(2));
+    nlohmann::json pending = nlohmann::json::array();
+    for (const Unconfirmed& u : unconfirmed)
+        pending.push_back({{"product", u.productId}, {"transaction", u.transactionId}});
+    detail::WriteTextAtomic(file, nlohmann::json{{"owned", std::move(list)},
+                                                 {"unconfirmed", std::move(pending)},
+                                                 {"last_transaction", lastTransaction}}
+                                      .dump(2));
 }
 
 }  // namespace platform

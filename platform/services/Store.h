@@ -40,17 +40,21 @@ class Store {
   public:
     virtual ~Store() = default;
     // Registers the catalogue and starts the store: onInitialized or onInitializeFailed follows, then one
-    // onPurchaseRestored per owned non-consumable of the catalogue.
+    // onPurchaseRestored per owned non-consumable of the catalogue, then onPurchaseCompleted again for
+    // every purchase not yet confirmed.
     virtual void Initialize(const std::vector<ProductDefinition>& catalogue) = 0;
     virtual bool IsInitialized() const = 0;
     // Empty before initialisation or for a product not in the catalogue.
     virtual std::optional<Product> FindProduct(std::string_view id) const = 0;
     // Ends in onPurchaseCompleted or onPurchaseFailed for this product, now or on a later frame.
     virtual void Purchase(std::string_view productId) = 0;
+    // The game has saved the grant of this transaction. Until then the store keeps the purchase and
+    // delivers it again after every Initialize, so a run that dies before saving loses nothing.
+    virtual void ConfirmPurchase(std::string_view transactionId) = 0;
 
     engine::Event<> onInitialized;
-    engine::Event<std::string> onInitializeFailed;   // reason
-    engine::Event<std::string> onPurchaseCompleted;  // product id
+    engine::Event<std::string> onInitializeFailed;                // reason
+    engine::Event<std::string, std::string> onPurchaseCompleted;  // product id, transaction id
     engine::Event<std::string, PurchaseFailure> onPurchaseFailed;
     engine::Event<std::string> onPurchaseRestored;  // product id, an earlier run's non-consumable
 };

@@ -13,6 +13,7 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
+#include "game/home/MenuController.h"
 #include "game/level_screens/UIGameManager.h"
 
 namespace {
@@ -53,6 +54,9 @@ class LevelEntryTest : public ::testing::Test {
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 400));
         // The loading screen goes at once; the splash was never up.
         EXPECT_FALSE(ZorvManager::Instance->IsSplashActive());
+        // Play is taken once the home flow has run.
+        ASSERT_TRUE(h.StepUntil(
+            [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 120));
     }
 
     std::filesystem::path dataDir;

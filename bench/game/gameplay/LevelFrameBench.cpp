@@ -28,6 +28,7 @@
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/level_screens/BoostController.h"
 #include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
 
@@ -232,6 +233,12 @@ void Level190(benchmark::State& state, Display display) {
             }
             frame(play);
         }
+        // The fan: every free body gets its upward impulse at once, the heaviest step the pile takes.
+        FrameTimes fan;
+        if (BoostController* boosts = BoostController::instance.Get()) {
+            boosts->UseFan().Forget();
+            for (int i = 0; i < 60; ++i) frame(fan);
+        }
         const int inBar = UnderBoxController::instance
                               ? static_cast<int>(UnderBoxController::instance->listMatchObject.size())
                               : -1;
@@ -251,6 +258,7 @@ void Level190(benchmark::State& state, Display display) {
         state.counters["play_render_share"] = play.Share(play.render);
         state.counters["logic_median_ms"] = FrameTimes::Median(play.Rest());
         state.counters["peak_rss_mb"] = peakMb;
+        state.counters["fan_physics_worst_ms"] = FrameTimes::Worst(fan.physics);
         const engine::RenderStats& drawn = game.GetRenderer()->GetStats();
         auto line = [](const char* what, const FrameTimes& t) {
             return fmt::format(
@@ -264,11 +272,14 @@ void Level190(benchmark::State& state, Display display) {
         fmt::print(
             "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n{}{}"
             "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
+            "  fan: physics step median {:.2f} ms, worst {:.2f} ms over the {} frames after it\n"
             "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
             name, objects, firstTapMs, startFrames, line("settling", settle), line("playing ", play), taps,
-            inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake), drawn.triangles,
-            drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples, peakMb);
+            inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
+            FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics), fan.physics.size(),
+            drawn.triangles, drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples,
+            peakMb);
         std::filesystem::remove_all(dataDir);
         engine::RenderSettings::Reset();
         engine::Log::SetQuiet(false);

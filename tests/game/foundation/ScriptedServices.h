@@ -21,8 +21,9 @@ namespace foundation_test {
 
 class ScriptedServices {
   public:
-    // A bridge of the test's own replaces the desktop one.
-    explicit ScriptedServices(std::unique_ptr<platform::NativeBridge> bridge = nullptr) {
+    // A bridge or a store of the test's own replaces the desktop bridge or the scripted store.
+    explicit ScriptedServices(std::unique_ptr<platform::NativeBridge> bridge = nullptr,
+                              std::unique_ptr<platform::Store> ownStore = nullptr) {
         platform::ServiceBackends b;
         auto h = std::make_unique<platform::ScriptedHaptics>();
         auto a = std::make_unique<platform::ScriptedAnalytics>();
@@ -39,7 +40,7 @@ class ScriptedServices {
         b.attribution = Keep(attribution);
         b.adQuality = Keep(adQuality);
         b.notifications = Keep(notifications);
-        b.store = std::make_unique<platform::ScriptedStore>();
+        b.store = ownStore ? std::move(ownStore) : Keep(store);
         platform::DeviceSettings device;
         b.nativeBridge = bridge ? std::move(bridge) : std::make_unique<platform::DesktopNativeBridge>(device);
         b.deviceInfo = std::make_unique<platform::DesktopDeviceInfo>(device);
@@ -54,6 +55,7 @@ class ScriptedServices {
     platform::ScriptedAttribution* attribution = nullptr;
     platform::ScriptedAdQuality* adQuality = nullptr;
     platform::ScriptedNotifications* notifications = nullptr;
+    platform::ScriptedStore* store = nullptr;  // null when the test brought its own
     std::unique_ptr<platform::Services> services;
 
   private:

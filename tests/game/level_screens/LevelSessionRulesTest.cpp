@@ -1,5 +1,6 @@
 // Rules of the level session, the goal labels, the HUD countdown and the level window, on the real scene.
 #include <algorithm>
+#include <optional>
 
 #include "PlayHarness.h"
 #include "game/economy/LifeManager.h"
@@ -92,8 +93,7 @@ TEST(LevelSession, BoosterNamesAreRecordedOnce) {
 }
 
 // The session's record is the analytics record (it was once a second struct of another layout): made at the
-// level's start with the play id, level, lives and chapter, no stars until they are set and no extra time
-// yet.
+// level's start with the play id, level, lives and chapter, and stars and extra time present at 0.
 TEST(LevelSession, MatchRecordIsTheAnalyticsRecordFilledAtTheStart) {
     PlayHarness play(3);
     ASSERT_TRUE(
@@ -103,10 +103,8 @@ TEST(LevelSession, MatchRecordIsTheAnalyticsRecordFilledAtTheStart) {
     EXPECT_EQ(record.Level, 3);
     EXPECT_EQ(record.Story, StoriesManager::CurrentChapterName());
     EXPECT_EQ(record.NumLives, LifeManager::Instance ? LifeManager::Instance->currentEnergy : 0);
-    EXPECT_FALSE(record.StarReceived.has_value());
-    // Present from the start, so the seconds of every clock count in the time used.
-    ASSERT_TRUE(record.ExtraTime.has_value());
-    EXPECT_EQ(*record.ExtraTime, 0);
+    EXPECT_EQ(record.StarReceived, std::optional<int>(0));
+    EXPECT_EQ(record.ExtraTime, std::optional<float>(0));
 }
 
 TEST(GoalLabel, RoundsItsCountAndAMetGoalStaysMet) {

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "game/foundation/Configs.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
@@ -113,6 +114,11 @@ class PlayHarness {
         engine::Vector3 screen = camera->WorldToScreenPoint(m.GetTransform().GetPosition());
         engine::Input::QueueTap({screen.x, screen.y});
         Step(3);
+    }
+    // A tap at the centre of a UI element, and frames for the click to land.
+    void TapUi(const engine::Component& element) {
+        const auto corners = element.GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        TapScreen({(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     }
     void TapScreen(engine::Vector2 point) {
         engine::Input::QueueTap(point);

@@ -1,4 +1,5 @@
-// Desktop store: catalogue and prices, confirmed purchases reported per product, restored non-consumables.
+// Desktop store: catalogue and prices, confirmed purchases reported per product, restored non-consumables,
+// purchases the game has not confirmed delivered again.
 #include "platform/services/SimulatedStore.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,14 @@ const std::vector<ProductDefinition> catalogue{
 };
 
 struct Outcomes {
-    std::vector<std::string> completed, restored;
+    std::vector<std::string> completed, transactions, restored;
     std::vector<std::pair<std::string, PurchaseFailure>> failed;
     std::vector<engine::EventHandle> handles;
     explicit Outcomes(Store& store) {
-        handles.push_back(store.onPurchaseCompleted.Add([this](std::string id) { completed.push_back(id); }));
+        handles.push_back(store.onPurchaseCompleted.Add([this](std::string id, std::string transaction) {
+            completed.push_back(id);
+            transactions.push_back(transaction);
+        }));
         handles.push_back(store.onPurchaseRestored.Add([this](std::string id) { restored.push_back(id); }));
         handles.push_back(store.onPurchaseFailed.Add(
             [this](std::string id, PurchaseFailure f) { failed.emplace_back(id, f); }));
@@ -88,6 +92,38 @@ TEST_F(SimulatedStoreTest, NonConsumableIsRestoredAfterARestart) {
     next.Purchase("remove_ads");
     ASSERT_EQ(outcomes.failed.size(), 1u);
     EXPECT_EQ(outcomes.failed[0].second, PurchaseFailure::DuplicateTransaction);
+}
+
+TEST_F(SimulatedStoreTest, UnconfirmedPurchaseIsDeliveredAgainAfterARestartUntilConfirmed) {
+    presenter.SetMode(HeadlessModalPresenter::Mode::Accept);
+    std::vector<std::string> first;
+    {
+        SimulatedStore store(StoreSettings{}, data.path, presenter);
+        Outcomes outcomes(store);
+        store.Initialize(catalogue);
+        store.Purchase("coin_pack_1");
+        store.Purchase("coin_pack_2");
+        first = outcomes.transactions;
+        ASSERT_EQ(first.size(), 2u);
+        EXPECT_NE(first[0], first[1]);
+        store.ConfirmPurchase(first[0]);
+    }
+    {
+        SimulatedStore again(StoreSettings{}, data.path, presenter);
+        Outcomes outcomes(again);
+        again.Initialize(catalogue);
+        EXPECT_EQ(outcomes.completed, std::vector<std::string>{"coin_pack_2"});
+        EXPECT_EQ(outcomes.transactions, std::vector<std::string>{first[1]});
+        again.Purchase("coin_pack_1");  // a new purchase never reuses an earlier transaction id
+        ASSERT_EQ(outcomes.transactions.size(), 2u);
+        EXPECT_NE(outcomes.transactions[1], first[0]);
+        again.ConfirmPurchase(first[1]);
+        again.ConfirmPurchase(outcomes.transactions[1]);
+    }
+    SimulatedStore last(StoreSettings{}, data.path, presenter);
+    Outcomes outcomes(last);
+    last.Initialize(catalogue);
+    EXPECT_TRUE(outcomes.completed.empty());
 }
 
 TEST_F(SimulatedStoreTest, PriceTextsComeFromTheCatalogue) {

@@ -1,0 +1,10 @@
+#pragma once
+// The crown challenge's step of the after-win flow. The challenge itself is not in the game yet: the update
+// is handled at once, and like the full update it ends by hiding the input blocker.
+#include "engine/task/Task.h"
+
+class MenuCrownChallenge {
+  public:
+    static inline bool IsCrownUpdateHandled = false;  // false in each new home scene
+    static engine::Task<void> UpdateCrownProgress();
+};

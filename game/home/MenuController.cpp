@@ -1,0 +1,170 @@
+#include "game/home/MenuController.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/task/Awaitables.h"
+#include "engine/task/OperationCanceledException.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/economy/LifeManager.h"
+#include "game/events/MenuCrownChallenge.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/LoadingController.h"
+#include "game/foundation/SoundController.h"
+#include "game/foundation/TGlobal.h"
+#include "game/foundation/ZorvManager.h"
+#include "game/gameplay/LevelsManager.h"
+#include "game/home/RoadMapController.h"
+
+void MenuController::Start() {
+    StartSequence().Forget();
+}
+
+void MenuController::OnDestroy() {
+    cancellationTokenSource.Cancel();
+}
+
+engine::Task<void> MenuController::StartSequence() {
+    engine::Ref<MenuController> self(this);
+    CanPlayGame = false;
+    MenuCrownChallenge::IsCrownUpdateHandled = false;
+    // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
+    co_await engine::WaitUntil([] {
+        RoadMapController* road = RoadMapController::Instance();
+        return !road || road->IsLaidOut;
+    });
+    if (!self) co_return;
+    const bool hasIntro = false;
+    if (LoadingController* loading = LoadingController::instance.Get()) {
+        loading->HideLoadingScene();
+        InitMenu(hasIntro);
+    } else if (ZorvManager* overlay = ZorvManager::Instance.Get()) {
+        overlay->HideSceneSplash([self, hasIntro] {
+            if (self) self->InitMenu(hasIntro);
+        });
+    } else {
+        InitMenu(hasIntro);
+    }
+}
+
+void MenuController::InitMenu(bool) {
+    InitMenuFlow().Forget();
+}
+
+engine::Task<void> MenuController::InitMenuFlow() {
+    engine::Ref<MenuController> self(this);
+    if (SoundController* sound = SoundController::instance.Get())
+        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+            sound->LoadAddressableBGM("bgm_home", *music, true).Forget();
+    if (Configs::LevelIndex == 0) {
+        co_await engine::Delay(500);
+        if (!self) co_return;
+        engine::Log::Write("TutorialStartNewGame.instance is null");
+    }
+    cancellationTokenSource.Cancel();
+    cancellationTokenSource = engine::CancellationTokenSource();
+    co_await engine::Delay(100);
+    if (!self) co_return;
+    CheckNextLevel();
+}
+
+void MenuController::CheckNextLevel() {
+    RunFlow().Forget();
+}
+
+// Any failure but leaving the scene ends the pass with Play on, so the home screen never locks up.
+engine::Task<void> MenuController::RunFlow() {
+    engine::Ref<MenuController> self(this);
+    try {
+        if (Configs::IsNextLevel) {
+            if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
+            if (Configs::UpdateLevelChess) {
+                if (SoundController* sound = SoundController::instance.Get())
+                    sound->LoadAddressableSFX(SfxClip::sfx_level_flying_to_chest).Forget();
+                levelChest.UpdateLevelProcess();
+            }
+        }
+        co_await CheckAllReward();
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    } catch (const std::exception& e) {
+        engine::Log::Format("MenuController: the home flow stopped: {}", e.what());
+        if (!self) co_return;
+        if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+        Configs::CanShowRequieLevel = true;
+        CanPlayGame = true;
+    }
+    if (self) flowDone = true;
+}
+
+engine::Task<void> MenuController::CheckAllReward() {
+    engine::Ref<MenuController> self(this);
+    const int stars = Configs::StarChess;
+    if (stars > 0) {
+        if (stars >= 2)
+            if (SoundController* sound = SoundController::instance.Get())
+                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+        starChest.UpdateStarChess(stars);
+        co_await engine::Delay(500);
+        if (!self) throw engine::OperationCanceledException();
+    }
+    co_await HandleRewardsAndProgress();
+}
+
+engine::Task<void> MenuController::HandleRewardsAndProgress() {
+    if (levelChest.isCompleteTask() || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
+    if (starChest.isCompleteTask() || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
+    co_await HandleNextStep();
+}
+
+engine::Task<void> MenuController::HandleReward(ChessManagerBase& manager) {
+    manager.ShowReward();
+    co_await engine::WaitUntil([&manager] { return manager.IsRewardHandled; },
+                               cancellationTokenSource.Token());
+}
+
+engine::Task<void> MenuController::UpdateLevelRoadMap() {
+    if (RoadMapController* road = RoadMapController::Instance()) co_await road->UpdateRoadMap();
+}
+
+engine::Task<void> MenuController::HandleNextStep() {
+    engine::Ref<MenuController> self(this);
+    const engine::CancellationToken token = cancellationTokenSource.Token();
+    if (Configs::IsNextLevel) {
+        UpdateLevelRoadMap().Forget();
+        co_await engine::WaitUntil(
+            [] {
+                RoadMapController* road = RoadMapController::Instance();
+                return !road || road->IsLevelUpdateHandled;
+            },
+            token);
+        token.ThrowIfCancellationRequested();
+        MenuCrownChallenge::UpdateCrownProgress().Forget();
+        co_await engine::WaitUntil([] { return MenuCrownChallenge::IsCrownUpdateHandled; }, token);
+        token.ThrowIfCancellationRequested();
+    }
+    if (!self) co_return;
+    Configs::CanShowRequieLevel = true;
+    CanPlayGame = true;
+}
+
+void MenuController::PlayGame() {
+    if (!CanPlayGame) return;
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (!overlay || overlay->IsChangingScene()) return;
+    if (Configs::LevelIndex == 0) {
+        Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
+        overlay->LoadSceneSplash("GamePlay").Forget();
+        return;
+    }
+    LevelsManager* levels = LevelsManager::Instance();
+    if (levels && levels->IsOutOfLevel()) return;
+    // The pre-level popup is not in the game yet: Play starts the level, when a life is there to spend.
+    LifeManager* lives = LifeManager::Instance.Get();
+    if (lives && lives->currentEnergy <= 0 && lives->currentLimitlessEnergyTime() <= 0) {
+        if (HeaderUIManager::openLivesPopup) HeaderUIManager::openLivesPopup();
+        return;
+    }
+    Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
+    overlay->LoadSceneSplash("GamePlay").Forget();
+}

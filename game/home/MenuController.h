@@ -1,0 +1,40 @@
+#pragma once
+// Runs the home scene: the start sequence (Play off, the road map laid out, the loading screen or the
+// splash removed) and then one pass of the home flow, which after a won level counts it into the level
+// chest, adds its stars to the star chest, lets the road map advance and then turns Play on. Each step is
+// gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still pending.
+#include "engine/scene/Ref.h"
+#include "engine/task/CancellationTokenSource.h"
+#include "engine/task/Task.h"
+#include "game/events/ChessManagerBase.h"
+#include "game/foundation/Singleton.h"
+
+class MenuController final : public Singleton<MenuController> {
+  public:
+    bool CanPlayGame = false;
+    LevelChessManager levelChest;
+    StarChessManager starChest;
+
+    void InitMenu(bool hasCinematic);
+    void CheckNextLevel();
+    engine::Task<void> CheckAllReward();
+    engine::Task<void> HandleRewardsAndProgress();
+    engine::Task<void> HandleNextStep();
+    engine::Task<void> HandleReward(ChessManagerBase& manager);
+    engine::Task<void> UpdateLevelRoadMap();
+    // The Play button.
+    void PlayGame();
+    // A pass of the flow has ended, however it ended.
+    bool IsFlowDone() const { return flowDone; }
+
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Task<void> StartSequence();
+    engine::Task<void> InitMenuFlow();
+    engine::Task<void> RunFlow();
+    engine::CancellationTokenSource cancellationTokenSource;
+    bool flowDone = false;
+};

@@ -1,0 +1,165 @@
+#include "game/home/RoadMapController.h"
+
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/task/Awaitables.h"
+#include "engine/task/OperationCanceledException.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/economy/FreeGiftManager.h"
+#include "game/economy/RewardGrant.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/SoundController.h"
+#include "game/foundation/UiManager.h"
+#include "game/foundation/ZorvManager.h"
+#include "game/gameplay/LevelsManager.h"
+#include "game/home/RoadMapNodeDisplay.h"
+
+void RoadMapController::Build(engine::Transform& road, const std::function<void()>& onPlay) {
+    for (int i = 0; i < kNodeCount; ++i)
+        roadMapNodeDisplay.emplace_back(&RoadMapNodeDisplay::Create(
+            road, "node" + std::to_string(i),
+            (static_cast<float>(i) - static_cast<float>(centerIndex)) * kNodeSpacing, onPlay));
+    playNode = centerIndex;
+}
+
+void RoadMapController::Start() {
+    LayOutWhenLevelsAreIn().Forget();
+}
+
+engine::Task<void> RoadMapController::LayOutWhenLevelsAreIn() {
+    engine::Ref<RoadMapController> self(this);
+    co_await engine::WaitUntil([] {
+        LevelsManager* levels = LevelsManager::Instance();
+        return !levels || levels->IsWindowLoaded();
+    });
+    if (!self) co_return;
+    Configs::CanShowRequieLevel = false;
+    ShowLevelRoadMap();
+}
+
+RoadMapFacts RoadMapController::Facts() const {
+    RoadMapFacts facts;
+    facts.levelIndex = Configs::LevelIndex;
+    facts.totalLevel = Configs::TotalLevel;
+    facts.isNextLevel = Configs::IsNextLevel;
+    facts.hasReward = [](int i) {
+        LevelsManager* levels = LevelsManager::Instance();
+        return levels && levels->IsLevelHasReward(i);
+    };
+    facts.isHard = [](int i) {
+        LevelsManager* levels = LevelsManager::Instance();
+        return levels && levels->IsHardLevel(i);
+    };
+    return facts;
+}
+
+void RoadMapController::ShowLevelRoadMap() {
+    const RoadMapFacts facts = Facts();
+    const std::vector<NodeLook> looks = LayoutRoadMap(kNodeCount, centerIndex, facts);
+    for (int i = 0; i < kNodeCount; ++i)
+        roadMapNodeDisplay[static_cast<std::size_t>(i)]->Show(looks[static_cast<std::size_t>(i)],
+                                                              facts.levelIndex + i - centerIndex);
+    playNode = centerIndex;
+    IsLaidOut = true;
+}
+
+engine::Button* RoadMapController::PlayButton() const {
+    const auto& node = roadMapNodeDisplay[static_cast<std::size_t>(playNode)];
+    return node ? node->button.Get() : nullptr;
+}
+
+engine::Task<void> RoadMapController::ShowUI() {
+    engine::Ref<RoadMapController> self(this);
+    co_await engine::Delay(100);
+    if (!self) co_return;
+    if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onShowAllUI.Invoke();
+}
+
+engine::Task<void> RoadMapController::UpdateRoadMap() {
+    engine::Ref<RoadMapController> self(this);
+    // The story item, the outro and the chest reward popup are not in the game yet; the level's rewards
+    // are credited with the advance itself.
+    co_await ShowUI();
+    if (!self) co_return;
+    RunNodeAnimated().Forget();
+}
+
+// The level index, the pending flag and the won level's rewards are saved in one write, so an app stopped
+// at any moment advances the level exactly once and pays its rewards exactly once.
+void RoadMapController::Advance(int wonIndex) {
+    if (advanced) return;
+    advanced = true;
+    engine::PrefsBatch batch;
+    if (LevelsManager* levels = LevelsManager::Instance())
+        if (const auto* rewards = levels->GetRewardOfLevel(wonIndex))
+            for (const RewardItemData& r : *rewards) {
+                if (RewardGrant::CanGrant(r))
+                    RewardGrant::Grant(r);
+                else
+                    engine::Log::Format("RoadMapController: reward {} of level {} cannot be credited yet",
+                                        r.icon, wonIndex + 1);
+            }
+    Configs::LevelIndex = wonIndex + 1;
+    Configs::IsNextLevel = false;
+    if (!batch.Commit()) engine::Log::Write("RoadMapController: the level advance could not be saved");
+}
+
+engine::Task<void> RoadMapController::RunNodeAnimated() {
+    engine::Ref<RoadMapController> self(this);
+    const int won = Configs::LevelIndex;
+    IsLevelUpdateHandled = false;
+    if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
+    try {
+        for (int k = 0; k + 1 < kNodeCount; ++k) {
+            RoadMapNodeDisplay& to = *roadMapNodeDisplay[static_cast<std::size_t>(k)];
+            RoadMapNodeDisplay& from = *roadMapNodeDisplay[static_cast<std::size_t>(k + 1)];
+            from.childTF->GetTransform().SetParent(&to.GetGameObject().GetTransform(), true);
+            from.MoveTo(to.roadMapNodeRect->GetTransform().GetPosition().x).Forget();
+        }
+        if (SoundController* sound = SoundController::instance.Get())
+            sound->LoadAddressableSFX(SfxClip::sfx_progress_next_level).Forget();
+        roadMapNodeDisplay[3]->ShowNormalNodeAnim(won, true);
+        LevelsManager* levels = LevelsManager::Instance();
+        roadMapNodeDisplay[4]->ShowPlayNodeAnim(won + 1, levels && levels->IsHardLevel(won + 1));
+        playNode = 4;
+
+        FreeGiftManager* gifts = FreeGiftManager::instance.Get();
+        if (gifts && gifts->IsFreeGiftAvailable(won + 1)) {
+            gifts->takeGiftProcess = true;
+            bool shown = false;
+            if (UiManager* ui = UiManager::instance.Get()) {
+                try {
+                    co_await ui->ShowGiftForYouPopUp();
+                    shown = true;
+                } catch (const engine::OperationCanceledException&) {
+                    throw;
+                } catch (const std::exception& e) {
+                    engine::Log::Format("RoadMapController: the gift popup did not open: {}", e.what());
+                }
+            }
+            if (!self) co_return;
+            // A popup that never came up would hold the advance for ever.
+            if (!shown) gifts->takeGiftProcess = false;
+            if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+        }
+        co_await engine::WaitUntil(
+            [gifts = engine::Ref<FreeGiftManager>(gifts)] { return !gifts || !gifts->takeGiftProcess; });
+        if (!self) co_return;
+        Advance(won);
+        co_await engine::Delay(500);
+        if (!self) co_return;
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Format("RoadMapController: the advance failed: {}", e.what());
+        if (!self) co_return;
+        Advance(won);
+        if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+    }
+    IsLevelUpdateHandled = true;
+}

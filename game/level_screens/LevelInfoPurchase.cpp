@@ -1,0 +1,201 @@
+#include "game/level_screens/LevelInfoPurchase.h"
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/task/Awaitables.h"
+#include "engine/task/OperationCanceledException.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/foundation/AddressablesManager.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/LanguageLoader.h"
+#include "game/foundation/PopUpShell.h"
+#include "game/foundation/TGlobal.h"
+#include "game/gameplay/GameFlags.h"
+#include "game/level_screens/BoostButton.h"
+#include "game/level_screens/BoostController.h"
+#include "game/level_screens/BoostManager.h"
+#include "game/level_screens/UIGameManager.h"
+#include "game/services/EventData_AdInteraction.h"
+#include "game/services/IronSourceController.h"
+
+namespace {
+
+const UiSprite& IconOf(BoostType type) {
+    switch (type) {
+        case BoostType::Magnet:
+            return UiSprites::Magnet;
+        case BoostType::Undo:
+            return UiSprites::Undo;
+        case BoostType::Freeze:
+            return UiSprites::Freeze;
+        case BoostType::Fan:
+            return UiSprites::Fan;
+        case BoostType::MegaClock:
+            return UiSprites::MegaClock;
+        case BoostType::Airplane:
+            return UiSprites::Bomb;
+    }
+    return UiSprites::Magnet;
+}
+
+}  // namespace
+
+void LevelInfoPurchase::Awake() {
+    Singleton::Awake();
+}
+
+void LevelInfoPurchase::OnDestroy() {
+    cstColdownAds.Cancel();
+}
+
+std::string LevelInfoPurchase::ProgressKey() const {
+    return "ProgressKey" + std::string(EnumName(boostInfo.boostType()));
+}
+
+void LevelInfoPurchase::InitDataAndShow(const BoostInfo& info) {
+    boostInfo = info;
+    if (imgBooster) UiSprites::Apply(*imgBooster, IconOf(boostInfo.boostType()));
+    if (txtDescription)
+        txtDescription->SetText(LanguageLoader::GetLocalizeString(boostInfo.language_description));
+    if (txtPrice) txtPrice->SetText(std::to_string(boostInfo.price));
+    if (txtWatchAds) txtWatchAds->SetText(TGlobal::GetLocalizedString("Zorv", "watch_3_ads"));
+    UpdateProgress();
+}
+
+void LevelInfoPurchase::UpdateProgress() {
+    if (txtProgress) txtProgress->SetText(std::to_string(engine::Prefs::GetInt(ProgressKey(), 0)) + "/3");
+}
+
+void LevelInfoPurchase::AddProgress() {
+    engine::Prefs::SetInt(ProgressKey(), engine::Prefs::GetInt(ProgressKey(), 0) + 1);
+    engine::Prefs::Save();
+    UpdateProgress();
+}
+
+void LevelInfoPurchase::BuyClick() {
+    if (isCloseClick) return;
+    if (Configs::Coin < boostInfo.price) {
+        // The shop comes with the level's shop panel; until then too few coins only logs.
+        engine::Log::Format("LevelInfoPurchase: {} coins short for {}", boostInfo.price - Configs::Coin,
+                            boostInfo.boost_name);
+        return;
+    }
+    HeaderUIManager::AddCoin(-boostInfo.price, 0.5f);
+    AddReward();
+    CloseClickNoad();
+}
+
+void LevelInfoPurchase::WatchAdClick() {
+    if (waitBtnAds || isCloseClick) return;
+    IronSourceController* ads = IronSourceController::instance.Get();
+    if (!ads) return;
+    EventData_AdInteraction record;
+    record.Placement = TrackingPlacement::normal_buy_booster;
+    record.booster = boostInfo.boost_name;
+    record.time = std::to_string(engine::Prefs::GetInt(ProgressKey(), 0) + 1);
+    engine::Ref<LevelInfoPurchase> self(this);
+    ads->ShowReward(record, [self] {
+        if (!self) return;
+        self->ColdownAds(3).Forget();
+        self->AddProgress();
+        if (engine::Prefs::GetInt(self->ProgressKey(), 0) >= AdsPerPack) {
+            engine::Prefs::SetInt(self->ProgressKey(), 0);
+            self->AddReward();
+            self->CloseClickNoad();
+        }
+    });
+}
+
+engine::Task<void> LevelInfoPurchase::ColdownAds(int second) {
+    engine::Ref<LevelInfoPurchase> self(this);
+    waitBtnAds = true;
+    const engine::CancellationToken token = cstColdownAds.Token();
+    try {
+        for (int left = second; left > 0; --left) {
+            if (txtWatchAds) {
+                txtWatchAds->SetText("Available in " + std::to_string(left) + "s");
+                txtWatchAds->SetColor(engine::Color{89 / 255.0f, 89 / 255.0f, 89 / 255.0f});
+            }
+            co_await engine::Delay(1000, token);
+            if (!self) co_return;
+        }
+    } catch (const engine::OperationCanceledException&) {
+        co_return;
+    }
+    if (txtWatchAds) {
+        txtWatchAds->SetColor(engine::Color{65 / 255.0f, 15 / 255.0f, 104 / 255.0f});
+        txtWatchAds->SetText(TGlobal::GetLocalizedString("Zorv", "watch_3_ads"));
+    }
+    waitBtnAds = false;
+}
+
+void LevelInfoPurchase::AddReward() {
+    const BoostType type = boostInfo.boostType();
+    if (type == BoostType::MegaClock || type == BoostType::Airplane) {
+        if (BoostManager* boosts = BoostManager::Instance()) boosts->AddBoost(type, PackSize);
+        return;
+    }
+    BoostController* controller = BoostController::instance.Get();
+    if (BoostButton* button = controller ? controller->currentBoostButton.Get() : nullptr)
+        button->AddCount(PackSize);
+    else if (BoostManager* boosts = BoostManager::Instance())
+        boosts->AddBoost(type, PackSize);
+}
+
+void LevelInfoPurchase::CloseClickNoad() {
+    engine::Log::Write("Close No Ads");
+    CloseClick();
+}
+
+void LevelInfoPurchase::CloseClick() {
+    if (isCloseClick) return;
+    isCloseClick = true;
+    if (!GameFlags::isEndGame)
+        if (BoostController* controller = BoostController::instance.Get()) controller->ResuneGame();
+    if (PopUpAnimation* animation = popUp.Get()) {
+        animation->ClosePopUp(true);
+        return;
+    }
+    AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));
+}
+
+void LevelInfoPurchase::RegisterPrefab() {
+    engine::AssetSystem* assets = engine::AssetSystem::Current();
+    if (!assets) return;
+    assets->Catalog().RegisterPrefab(UIGameManager::PurchaseBoosterAddress, [] {
+        PopUpShell shell = PopUpShell::Build("PurchaseBooster", "", {860, 900});
+        engine::GameObject& root = *shell.root;
+        auto& popup = root.AddComponent<LevelInfoPurchase>();
+        engine::Transform& body = shell.body->GetTransform();
+        popup.mainPopup = shell.body->GetGameObject();
+        popup.popUp = *shell.animation;
+        popup.imgBooster = PopUpShell::Image("ImgBooster", body, UiSprites::Magnet, {0, 200}, {240, 240});
+        PopUpShell::Label("TxtPack", body, "x3", {150, 120}, {160, 90}, 70);
+        popup.txtDescription = PopUpShell::Label("TxtDescription", body, "", {0, 20}, {760, 90}, 48);
+        engine::Button& buy =
+            PopUpShell::PillButton("BtnBuy", body, UiSprites::ButtonGreen, "", {-190, -200}, {340, 150});
+        popup.txtPrice = PopUpShell::Label("TxtPrice", buy.GetTransform(), "", {-30, 4}, {200, 100}, 60);
+        PopUpShell::Image("Coin", buy.GetTransform(), UiSprites::Coin, {100, 4}, {76, 76});
+        engine::Button& watch =
+            PopUpShell::PillButton("BtnWatchAds", body, UiSprites::ButtonBlue, "", {190, -200}, {340, 150});
+        popup.txtWatchAds =
+            PopUpShell::Label("TxtWatchAds", watch.GetTransform(), "", {0, 14}, {320, 70}, 36);
+        popup.txtProgress =
+            PopUpShell::Label("TxtProgress", watch.GetTransform(), "", {0, -36}, {200, 60}, 38);
+        popup.btnBuy = buy;
+        popup.btnWatchAds = watch;
+        popup.btnClose = *shell.close;
+        engine::Ref<LevelInfoPurchase> self(popup);
+        (void)buy.OnClick().Add([self] {
+            if (self) self->BuyClick();
+        });
+        (void)watch.OnClick().Add([self] {
+            if (self) self->WatchAdClick();
+        });
+        (void)shell.close->OnClick().Add([self] {
+            if (self) self->CloseClick();
+        });
+        return std::move(shell.root);
+    });
+}
