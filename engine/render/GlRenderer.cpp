@@ -209,10 +209,13 @@ static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
         s.opaqueCache.Restore(stats);
         s.lit.bound = 0;
     } else {
-        const int before = stats.drawCalls;
-        for (const detail::MeshBatch& b : s.frame.opaqueBatches)
-            s.lit.DrawBatch(s.gpu, s.frame.instanceBuffer.buffer.Get(), b, stats);
-        stats.opaqueDrawCalls += stats.drawCalls - before;
+        const bool exact = s.targetSamples == 0 && !lighting.shadowOn;
+        if (!s.opaqueCache.DrawOverSleepers(s.lit, s.gpu, s.frame, s.msaaFbo.Get(), exact, stats)) {
+            const int before = stats.drawCalls;
+            for (const detail::MeshBatch& b : s.frame.opaqueBatches)
+                s.lit.DrawBatch(s.gpu, s.frame.instanceBuffer.buffer.Get(), b, stats);
+            stats.opaqueDrawCalls += stats.drawCalls - before;
+        }
         DrawOutlines(s, viewProj, w, h, stats);
         s.opaqueCache.AfterDraw(s.msaaFbo.Get());
     }

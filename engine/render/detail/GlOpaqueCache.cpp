@@ -1,5 +1,6 @@
 #include "engine/render/detail/GlOpaqueCache.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/core/Log.h"
@@ -37,12 +38,15 @@ bool GlOpaqueCache::Init(std::string& error) {
     fbo = GlFramebuffer::Create();
     color = GlTexture::Create();
     depth = GlTexture::Create();
+    sleeperFbo = GlFramebuffer::Create();
+    sleeperColor = GlTexture::Create();
+    sleeperDepth = GlTexture::Create();
     return true;
 }
 
-void GlOpaqueCache::Resize(int w, int h) {
-    width = w;
-    height = h;
+namespace {
+
+void SizePicture(const GlFramebuffer& fbo, const GlTexture& color, const GlTexture& depth, int w, int h) {
     // The depth copy has the scene target's format: a resolving blit needs them equal.
     glBindTexture(GL_TEXTURE_2D, color.Get());
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -62,7 +66,27 @@ void GlOpaqueCache::Resize(int w, int h) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
         Log::Format("GlRenderer: the {}x{} opaque picture cache is incomplete", w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void CopyPicture(GLuint sceneFbo, GLuint pictureFbo, int w, int h) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+}
+
+}  // namespace
+
+void GlOpaqueCache::Resize(int w, int h) {
+    width = w;
+    height = h;
+    SizePicture(fbo, color, depth, w, h);
+    SizePicture(sleeperFbo, sleeperColor, sleeperDepth, w, h);
     captured = false;
+    sleepersCaptured = false;
+    // A new target starts without sleepers: its first frames are drawn whole.
+    tracked.clear();
+    previous.clear();
 }
 
 bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame,
@@ -77,11 +101,7 @@ bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& viewProj, const
 void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
     if (same) {
         // Colour resolved, depth of one sample.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo.Get());
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        CopyPicture(sceneFbo, fbo.Get(), width, height);
         captured = true;
     } else if (cacheable) {
         std::swap(key, cachedKey);
@@ -90,11 +110,15 @@ void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
 }
 
 void GlOpaqueCache::Restore(RenderStats& stats) {
+    RestorePicture(color.Get(), depth.Get(), stats);
+}
+
+void GlOpaqueCache::RestorePicture(GLuint colorTexture, GLuint depthTexture, RenderStats& stats) {
     glUseProgram(restore.id.Get());
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, color.Get());
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
     glActiveTexture(GL_TEXTURE3);
-    glBindTexture(GL_TEXTURE_2D, depth.Get());
+    glBindTexture(GL_TEXTURE_2D, depthTexture);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_ALWAYS);  // depth writes need the test on
@@ -135,6 +159,7 @@ bool GlOpaqueCache::BuildKey(const Camera& cam, const Matrix4x4& viewProj, const
     for (const Color& c : {RenderSettings::ambientSkyColor, RenderSettings::ambientGroundColor})
         for (float v : {c.r, c.g, c.b}) PushKey(k, v);
     PushKey(k, RenderSettings::ambientIntensity);
+    sceneKeySize = k.size();
 
     for (const MeshBatch& b : frame.opaqueBatches) {
         const Material& m = *b.material;
@@ -166,6 +191,109 @@ bool GlOpaqueCache::BuildKey(const Camera& cam, const Matrix4x4& viewProj, const
             frame.instances.begin() + static_cast<std::ptrdiff_t>(b.firstInstance) * InstanceFloats;
         for (auto it = first; it != first + InstanceFloats; ++it) PushKey(k, *it);
     }
+    return true;
+}
+
+bool GlOpaqueCache::Tracked::Same(const Tracked& o) const {
+    return material == o.material && mesh == o.mesh && meshVersion == o.meshVersion && texture == o.texture &&
+           textureVersion == o.textureVersion && shading == o.shading && doubleSided == o.doubleSided &&
+           instance == o.instance;
+}
+
+void GlOpaqueCache::Track(const FrameBatches& frame) {
+    previous.swap(tracked);
+    std::sort(previous.begin(), previous.end(),
+              [](const Tracked& a, const Tracked& b) { return a.renderer < b.renderer; });
+    tracked.clear();
+    for (std::size_t i = 0; i < frame.visible.size(); ++i) {
+        const MeshItem& it = *frame.visible[i];
+        Tracked t;
+        t.renderer = it.renderer;
+        t.material = it.material;
+        t.mesh = it.gpu->id;
+        t.meshVersion = it.gpu->version;
+        t.shading = static_cast<std::uint32_t>(it.material->GetShading());
+        t.doubleSided = it.material->IsDoubleSided() ? 1u : 0u;
+        const auto& tex = it.material->GetMainTexture();
+        // A render texture may be redrawn without a version change: it never sleeps.
+        const bool canSleep = !tex || !tex->IsRenderTexture();
+        if (tex) {
+            t.texture = tex->GetId();
+            t.textureVersion = tex->GetVersion();
+        }
+        const auto first = frame.instances.begin() + static_cast<std::ptrdiff_t>(i) * InstanceFloats;
+        std::copy(first, first + InstanceFloats, t.instance.begin());
+        const auto was =
+            std::lower_bound(previous.begin(), previous.end(), t.renderer,
+                             [](const Tracked& a, const MeshRenderer* r) { return a.renderer < r; });
+        if (canSleep && was != previous.end() && was->renderer == t.renderer && was->Same(t)) {
+            t.stillFrames = was->stillFrames + 1;
+            t.inPicture = was->inPicture;
+        }
+        tracked.push_back(t);
+    }
+}
+
+void GlOpaqueCache::DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool sleepers,
+                             RenderStats& stats) {
+    const auto chosen = [&](int i) {
+        const Tracked& t = tracked[static_cast<std::size_t>(i)];
+        return (sleepers ? t.stillFrames >= SleepAfterFrames : !t.inPicture);
+    };
+    const int before = stats.drawCalls;
+    // Opaque instances are written in visible order: instance i is tracked[i].
+    for (const MeshBatch& b : frame.opaqueBatches) {
+        const int end = b.firstInstance + b.instanceCount;
+        for (int i = b.firstInstance; i < end;) {
+            if (!chosen(i)) {
+                ++i;
+                continue;
+            }
+            MeshBatch run{b.mesh, b.material, i, 0, 0, b.nearest};
+            for (; i < end && chosen(i); ++i) {
+                ++run.instanceCount;
+                run.triangles += frame.visible[static_cast<std::size_t>(i)]->mesh->GetTriangleCount();
+            }
+            lit.DrawBatch(gpu, frame.instanceBuffer.buffer.Get(), run, stats);
+        }
+    }
+    stats.opaqueDrawCalls += stats.drawCalls - before;
+}
+
+bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame,
+                                     GLuint sceneFbo, bool exact, RenderStats& stats) {
+    if (!cacheable) return false;
+    Track(frame);
+    if (!exact) {
+        sleepersCaptured = false;
+        return false;
+    }
+    int present = 0, waiting = 0, sleeping = 0;
+    for (const Tracked& t : tracked) {
+        present += t.inPicture ? 1 : 0;
+        const bool asleep = t.stillFrames >= SleepAfterFrames;
+        sleeping += asleep ? 1 : 0;
+        waiting += asleep && !t.inPicture ? 1 : 0;
+    }
+    // A sleeper that moved or went leaves its old pixels in the picture.
+    const bool valid = sleepersCaptured && present == sleepersInPicture &&
+                       std::equal(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize),
+                                  sleeperSceneKey.begin(), sleeperSceneKey.end());
+    if (valid && waiting < RecaptureWhenWaiting) {
+        RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
+        lit.bound = 0;
+        DrawRuns(lit, gpu, frame, false, stats);
+        return true;
+    }
+    sleepersCaptured = false;
+    if (sleeping == 0) return false;
+    DrawRuns(lit, gpu, frame, true, stats);
+    CopyPicture(sceneFbo, sleeperFbo.Get(), width, height);
+    sleeperSceneKey.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize));
+    for (Tracked& t : tracked) t.inPicture = t.stillFrames >= SleepAfterFrames;
+    sleepersInPicture = sleeping;
+    sleepersCaptured = true;
+    DrawRuns(lit, gpu, frame, false, stats);
     return true;
 }
 

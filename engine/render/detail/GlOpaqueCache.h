@@ -2,6 +2,11 @@
 // The opaque picture of the screen camera, single-sampled (ES 3.0 cannot blit into a multisampled target):
 // put back with a full-screen pass while everything that shapes it stays the same. Captured only once the
 // key has held for a frame, so a moving board pays no copy. Owned by the GL renderer.
+//
+// While some meshes move, a second picture keeps the ones that have slept for a while; the movers are drawn
+// over it. Only where that is exact: single-sampled and without a shadow map, whose casters would shade the
+// sleepers.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -27,9 +32,39 @@ class GlOpaqueCache {
     void AfterDraw(GLuint sceneFbo);
     // Draws the cached picture and its depth into the bound target.
     void Restore(RenderStats& stats);
-    void Forget() { captured = false; }
+    // For the camera TryReuse refused, in place of drawing every opaque batch: puts back the sleepers and
+    // draws the rest, re-capturing the sleepers first when their set changed. False when the caller must draw
+    // every batch. `exact`: the frame may compose sleepers and movers without changing a pixel.
+    bool DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, GLuint sceneFbo,
+                          bool exact, RenderStats& stats);
+    void Forget() {
+        captured = false;
+        sleepersCaptured = false;
+    }
 
   private:
+    // Everything of one visible opaque renderer that shapes its pixels.
+    struct Tracked {
+        const MeshRenderer* renderer = nullptr;
+        const Material* material = nullptr;
+        std::uint64_t mesh = 0, meshVersion = 0, texture = 0, textureVersion = 0;
+        std::uint32_t shading = 0, doubleSided = 0;
+        std::array<float, InstanceFloats> instance{};
+        int stillFrames = 0;  // frames it has looked the same
+        bool inPicture = false;
+        bool Same(const Tracked& o) const;
+    };
+    // A renderer that looked the same for this many frames joins the sleepers at the next capture.
+    static constexpr int SleepAfterFrames = 8;
+    // Still renderers drawn over the picture this many at a time before they are taken into it.
+    static constexpr int RecaptureWhenWaiting = 4;
+
+    // Updates `tracked` to this frame's visible renderers, in the order of the frame's instances.
+    void Track(const FrameBatches& frame);
+    void DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool sleepers,
+                  RenderStats& stats);
+    void RestorePicture(GLuint colorTexture, GLuint depthTexture, RenderStats& stats);
+
     bool BuildKey(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame, int shadowDraws,
                   const LitLighting& lighting);
 
@@ -42,6 +77,14 @@ class GlOpaqueCache {
     bool captured = false;                      // the cache holds cachedKey's picture
     bool taken = false;                         // this frame
     bool cacheable = false, same = false;       // the camera TryReuse last judged
+    std::size_t sceneKeySize = 0;               // of key, the part before the batches
+
+    GlFramebuffer sleeperFbo;
+    GlTexture sleeperColor, sleeperDepth;
+    std::vector<std::uint32_t> sleeperSceneKey;  // camera, light and target of the sleepers' picture
+    std::vector<Tracked> tracked, previous;      // this frame's in instance order; last frame's by renderer
+    int sleepersInPicture = 0;
+    bool sleepersCaptured = false;
 };
 
 }  // namespace engine::detail

@@ -397,6 +397,57 @@ TEST_F(GlRendererTest, StillPictureIsReusedUntilWhatItShowsChanges) {
     }
 }
 
+// Single-sampled and without shadows, what sleeps is put back from a kept picture and only what moved is
+// drawn over it; the frame equals one drawn whole. A sleeper that wakes leaves the picture.
+TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
+    struct Case {
+        const char* name;
+        std::function<void(int)> move;  // frame 1 to 30
+        int movingDraws;
+    };
+    const Case cases[] = {
+        {"one sphere moving",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f + 0.05f * f, 0.5f, 2.5f});
+         },
+         1},
+        {"a sleeper wakes",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
+             if (f >= 27) Named("Green").GetTransform().SetPosition({1.2f + 0.1f * (f - 26), 1, 2});
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderSettings::msaaSamples = 1;
+        RenderSettings::shadowDistance = 0;
+        BuildScene();
+        // Particles age every frame: the pictures compared must not.
+        for (ParticleSystem* p : ParticleSystem::All().Items()) scenes.Destroy(p->GetGameObject());
+        loop.RunFrame();
+        const int wholeDraws = renderer->GetStats().opaqueDrawCalls;
+        for (int f = 1; f <= 30; ++f) {
+            c.move(f);
+            loop.RunFrame();
+        }
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, c.movingDraws) << "only what moved is drawn";
+        const Image partial = *renderer->CaptureFrame();
+
+        // The same scene drawn whole: a new target keeps no sleepers.
+        RenderSettings::msaaSamples = 2;
+        loop.RunFrame();
+        RenderSettings::msaaSamples = 1;
+        loop.RunFrame();
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws);
+        const Image whole = *renderer->CaptureFrame();
+        ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {
     scenes.RegisterScene("Culled", [](Scene&) {
         GameObject& camObj = GameObject::Create("Main Camera");
