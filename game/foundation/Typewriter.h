@@ -37,7 +37,7 @@ class TypewriterLine {
             timer += timePerCharacter;
             TextT* text = uiText.Get();
             if (!text) {
-                // Kept in the list, as the specification of failures asks; one line, not one a frame.
+                // Stays in the list so its owner can still find it; one line, not one a frame.
                 if (!loggedMissing)
                     engine::Log::Write("Typewriter: its text was destroyed; nothing is written");
                 loggedMissing = true;
