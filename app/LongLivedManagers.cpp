@@ -39,10 +39,7 @@ T& Kept(const char* name) {
 }
 
 void HookUpperSubsystems() {
-    ZorvManager::hideBanner = &IronSourceController::HideBanner;
-    DatetimeController::sendDayRetention = [](int day) {
-        LogEventTracking::day_retention(static_cast<float>(day));
-    };
+    // The banner hide and the retention sender are hooked by the advert and analytics controllers' own Awake.
     LoadingController::steps.gatherConsent = [](std::function<void(const std::string&)> onDone) {
         CMPController::GatherConsent(std::move(onDone));
     };

@@ -1,54 +1,19 @@
 // The analytics senders the level flows call: names, parameter order and types, the readiness gate.
 #include "game/services/LogEventTracking.h"
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "../foundation/FoundationFixture.h"
-#include "../foundation/ScriptedServices.h"
+#include "ServicesFixture.h"
 #include "engine/core/Time.h"
-#include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
-#include "game/story/StoriesManager.h"
 
 namespace {
 
-using platform::AnalyticsParameter;
+using services_test::Describe;
 
-std::string Describe(const std::vector<AnalyticsParameter>& ps) {
-    std::string out;
-    for (const auto& p : ps) {
-        out += p.name + "=";
-        if (auto* s = std::get_if<std::string>(&p.value)) out += "'" + *s + "'";
-        if (auto* i = std::get_if<std::int64_t>(&p.value)) out += std::to_string(*i);
-        if (auto* d = std::get_if<double>(&p.value)) out += fmt::format("{}d", *d);
-        out += " ";
-    }
-    return out;
-}
-
-class LogEventTrackingTest : public foundation_test::FoundationFixture {
-  protected:
-    void SetUp() override {
-        Start(TempRoot());
-        auto& root = engine::GameObject::Create("Managers");
-        root.AddComponent<LifeManager>().currentEnergy = 4;
-        auto& story = root.AddComponent<StoriesManager>();
-        story.chapters = {{"Seaside", 1, 20}, {"Garden", 21, 40}};
-        Configs::LevelIndex = 24;
-        Configs::CurrentGamePlayId = "lv25_0a1b2c3d";
-        story.InitChapters().Forget();
-        FirebaseController::isFirebaseInitialized = true;
-    }
-    void TearDown() override {
-        FirebaseController::isFirebaseInitialized = false;
-        Configs::CurrentGamePlayId.clear();
-    }
-    const auto& Events() { return phone.analytics->events; }
-    foundation_test::ScriptedServices phone;
-};
+class LogEventTrackingTest : public services_test::ServicesFixture {};
 
 TEST_F(LogEventTrackingTest, StartMatchJoinsTheChosenBoosters) {
     LogEventTracking::TrackEvent_normal_start_match("Airplane", "MegaClock");
