@@ -5,6 +5,7 @@
 #include "app/MenuScene.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/offers/ShopOffersTemplate.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
@@ -29,6 +30,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
     };
     ShopController::RegisterPrefab();
+    ShopOffersTemplate::Register();
     HeaderUIManager::openShop = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();

@@ -11,13 +11,20 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/economy/BundlePackageController.h"
 #include "game/economy/FlyCoin.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/ShopElementDetails.h"
+#include "game/economy/SubscriptionAssistant.h"
+#include "game/economy/offers/BundlePackageElement.h"
+#include "game/economy/offers/OfferRewardCell.h"
+#include "game/economy/offers/RemoveAdsPopUpManager.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/DailyRewardElement.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
@@ -144,17 +151,31 @@ TEST_F(EconomyRender, TheHeaderAndThePopupsOfCoinsAndLives) {
 
 }  // namespace
 
-TEST_F(EconomyRender, TheShopWithItsCoinCards) {
+TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
     ASSERT_TRUE(HeaderUIManager::openShop);
     if (!UiManager::instance) engine::GameObject::Create("Ui").AddComponent<UiManager>();
     if (!IAPController::Instance) engine::GameObject::Create("IAP").AddComponent<IAPController>();
+    if (!BundlePackageController::instance)
+        engine::GameObject::Create("Bundles").AddComponent<BundlePackageController>();
+    if (!SubscriptionAssistant::instance)
+        engine::GameObject::Create("RemoveAds").AddComponent<SubscriptionAssistant>();
     IAPController::Instance->InitIap().Forget();  // the start-up sequence this test skips
-    game->RunFrames(2);
+    game->RunFrames(10);
     HeaderUIManager::openShop();
     game->RunFrames(60);
     ShopController* shop = ShopController::Instance();
     ASSERT_NE(shop, nullptr);
     ASSERT_FALSE(shop->coinElement.empty());
+    EXPECT_FALSE(shop->starterPack->IsActiveSelf()) << "no offer on a first start";
+    const engine::Image offers = Shot("shop-offers.png");
+    auto* bundle = shop->GetGameObject().GetComponentInChildren<BundlePackageElement>();
+    ASSERT_NE(bundle, nullptr);
+    ASSERT_FALSE(bundle->rewardItems.empty());
+    EXPECT_GT(GoldShare(offers, ScreenRect(*bundle->rewardItems.front()->icon)), 0.2f)
+        << "the first bundle shows no coins";
+
+    shop->scroll->SetVerticalNormalizedPosition(0);
+    game->RunFrames(10);
     const engine::Image image = Shot("shop-coin-packs.png");
     for (const auto& card : shop->coinElement) {
         engine::Transform* cash = card->GetTransform().Find("ImgCash");
@@ -163,5 +184,19 @@ TEST_F(EconomyRender, TheShopWithItsCoinCards) {
                   0.2f)
             << card->id << " shows no coins";
         EXPECT_EQ(card->txtPrice->GetText().front(), '$');
+    }
+    shop->DestroyShop();
+    game->RunFrames(5);
+
+    for (const bool withCoins : {false, true}) {
+        withCoins ? UiManager::instance->LoadRemoveAdsDoublePopUp().Forget()
+                  : UiManager::instance->LoadRemoveAdsPopUp().Forget();
+        game->RunFrames(60);
+        auto* popup = engine::FindObjectOfType<RemoveAdsPopUpManager>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->txtPrice->GetText().front(), '$');
+        Shot(withCoins ? "remove-ads-double-popup.png" : "remove-ads-popup.png");
+        popup->ClosePopUpClick();
+        game->RunFrames(60);
     }
 }
