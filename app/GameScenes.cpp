@@ -5,6 +5,7 @@
 #include "app/MenuScene.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/offers/ShopAnalytics.h"
 #include "game/economy/offers/ShopOffersTemplate.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     ShopController::RegisterPrefab();
     ShopOffersTemplate::Register();
+    ShopAnalytics::Install();
     HeaderUIManager::openShop = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
