@@ -17,6 +17,7 @@
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/offers/BundlePackageElement.h"
 #include "game/economy/offers/ShopRemoveAdsPack.h"
+#include "game/economy/offers/StarterPackUIController.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/home/MenuController.h"
@@ -177,6 +178,35 @@ TEST_F(StoreFlow, StarterPackShowsADayAfterTheFirstStartAndIsGoneOnceItsTimeHasR
         EXPECT_FALSE(shop.starterPack->IsActiveSelf());
         EXPECT_TRUE(Configs::IsEndOfDayShowStarterPack);
     });
+}
+
+TEST_F(StoreFlow, StarterPackBoughtFromItsShopCardGrantsItsRewardsAndEndsTheOfferForGood) {
+    std::int64_t wall = 0;
+    auto boot = [&](std::int64_t advance) {
+        auto h = std::make_unique<StartupHarness>(dataDir);
+        auto& clock = dynamic_cast<engine::ManualClock&>(h->game->Loop().GetClock());
+        if (wall == 0) wall = clock.UtcEpochSeconds();
+        wall += advance;
+        clock.SetUtc(wall);
+        ReachMenu(*h);
+        return h;
+    };
+    boot(0);
+    auto h = boot(86400);
+    ShopController& shop = OpenShop(*h);
+    ASSERT_TRUE(shop.starterPack->IsActiveSelf());
+    const int coins = Configs::Coin;
+    const int fans = BoostManager::Instance()->GetBoostAmount(BoostType::Fan);
+    TapInList(*h, shop, BuyButtonOf(*shop.starterPack->GetComponent<StarterPackUIController>()));
+    ASSERT_TRUE(h->StepUntil([&] { return Configs::Coin == coins + 1500; }, 300)) << Configs::Coin;
+    EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Fan), fans + 2);
+    EXPECT_FALSE(shop.starterPack->IsActiveSelf());
+    EXPECT_TRUE(Configs::IsEndOfDayShowStarterPack);
+    h.reset();
+
+    auto later = boot(60);
+    EXPECT_FALSE(OpenShop(*later).starterPack->IsActiveSelf());
+    EXPECT_EQ(Configs::Coin, coins + 1500);
 }
 
 }  // namespace

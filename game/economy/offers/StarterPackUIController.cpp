@@ -90,8 +90,8 @@ StarterPackUIController& StarterPackUIController::Build(engine::GameObject& root
         const float x = -width / 2 + 30 + step * (static_cast<float>(i) + 0.5f);
         const auto& [label, sprite] = cells[i];
         PopUpShell::Image("Icon" + std::to_string(i), parent, *sprite, {x, 30}, {step * 0.8f, step * 0.8f});
-        *label =
-            PopUpShell::Label("TxtX" + std::to_string(i), parent, "", {x, 30 - step * 0.55f}, {step, 44}, 38);
+        *label = PopUpShell::Label("TxtX" + std::to_string(i), parent, "", {x, 30 - step * 0.55f}, {step, 44},
+                                   38, ink);
     }
     view.txtTimeCountDown =
         PopUpShell::Label("TxtTimeCountDown", parent, "", {-width / 4, -130}, {360, 60}, 44, ink);
@@ -110,7 +110,7 @@ void StarterPackUIController::RegisterPrefab() {
     if (!assets) return;
     assets->Catalog().RegisterPrefab(kAddress, [] {
         PopUpShell shell = PopUpShell::Build("StarterPackCanvas",
-                                             TGlobal::GetLocalizedString("Zorv", "starter_pack"), {980, 640});
+                                             TGlobal::GetLocalizedString("Zorv", "starter_pack"), {980, 560});
         StarterPackUIController& view = Build(*shell.root, shell.body->GetTransform(), 980);
         view.popUp = *shell.animation;
         engine::Ref<StarterPackUIController> self(view);

@@ -2,6 +2,9 @@
 // saved (to ZORV_SCREENSHOT_DIR when set) and checked where its parts must show.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <cstdlib>
 
 #include "app/App.h"
@@ -21,10 +24,12 @@
 #include "game/economy/LifeManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/ShopElementDetails.h"
+#include "game/economy/StarterPackManager.h"
 #include "game/economy/SubscriptionAssistant.h"
 #include "game/economy/offers/BundlePackageElement.h"
 #include "game/economy/offers/OfferRewardCell.h"
 #include "game/economy/offers/RemoveAdsPopUpManager.h"
+#include "game/economy/offers/StarterPackUIController.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/DailyRewardElement.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
@@ -199,4 +204,27 @@ TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
         popup->ClosePopUpClick();
         game->RunFrames(60);
     }
+
+    // A day later the starter pack runs: its card leads the list, and its popup.
+    auto& starter = engine::GameObject::Create("Starter").AddComponent<StarterPackManager>();
+    std::string why;
+    std::ifstream file(std::string(ZORV_SOURCE_DIR) + "/assets/ZorvResources/Shop/starter_pack.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    starter.starterPackData = ParseStarterPack(text, why).value();
+    starter.isShowStarterPack = true;
+    starter.timeRemain = 47 * 3600 + 59 * 60;
+    HeaderUIManager::openShop();
+    game->RunFrames(60);
+    shop = ShopController::Instance();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->starterPack->IsActiveSelf());
+    Shot("shop-starter-pack.png");
+    shop->DestroyShop();
+    game->RunFrames(5);
+    UiManager::instance->LoadStarterPack().Forget();
+    game->RunFrames(60);
+    ASSERT_NE(engine::FindObjectOfType<StarterPackUIController>(), nullptr);
+    Shot("starter-pack-popup.png");
+    engine::FindObjectOfType<StarterPackUIController>()->ClosePopUpClick();
+    game->RunFrames(60);
 }
