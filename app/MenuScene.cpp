@@ -13,10 +13,12 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
+#include "game/level_screens/BoostManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -30,6 +32,12 @@ const Color kPath{0.86f, 0.76f, 0.93f};
 
 void Play() {
     if (MenuController* menu = MenuController::Instance()) menu->PlayGame();
+}
+
+engine::Transform* PlayButton() {
+    RoadMapController* roadMap = RoadMapController::Instance();
+    engine::Button* button = roadMap ? roadMap->PlayButton() : nullptr;
+    return button ? &button->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -64,8 +72,15 @@ void MenuScene::Build(engine::Scene&) {
     managers.AddComponent<LevelsManager>();
     managers.AddComponent<MenuController>();
 
-    // Entered directly (--scene Menu) the loading scene's lives service is missing.
+    RewardItemBase::playButtonTarget = &PlayButton;
+
+    // Entered directly (--scene Menu) the loading scene's lives service and booster counts are missing.
     LifeManager::CreateForRun();
+    if (!BoostManager::Instance()) {
+        engine::GameObject& boosts = engine::GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     HeaderBar::BuildOnOwnCanvas();
 }
 
