@@ -1,9 +1,11 @@
 #include "app/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,6 +21,7 @@
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -70,7 +73,11 @@ void MenuScene::Build(engine::Scene&) {
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     managers.AddComponent<LevelsManager>();
-    managers.AddComponent<MenuController>();
+    auto& menu = managers.AddComponent<MenuController>();
+    std::unique_ptr<engine::GameObject> purchase;
+    std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
+    menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
+    engine::SceneManager::Current()->Attach(std::move(purchase));
 
     RewardItemBase::playButtonTarget = &PlayButton;
 
