@@ -18,6 +18,7 @@
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
 #include "game/level_screens/BoostManager.h"
@@ -64,7 +65,8 @@ void MenuScene::Build(engine::Scene&) {
     engine::Transform& t = root.GetTransform();
 
     OverlayKit::Fill(OverlayKit::Stretch("Backdrop", t), Color{0.99f, 0.93f, 0.86f}).SetRaycastTarget(false);
-    engine::RectTransform& road = OverlayKit::Rect("RoadMap", t, {0.5f, 0.3f}, {0, 0}, {1080, 240});
+    engine::Transform& home = HomePages::Build(t);
+    engine::RectTransform& road = OverlayKit::Rect("RoadMap", home, {0.5f, 0.3f}, {0, 0}, {1080, 240});
     OverlayKit::Rounded(OverlayKit::Rect("path", road.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1120, 26}), 13,
                         kPath)
         .SetRaycastTarget(false);
