@@ -64,6 +64,7 @@
 #include "game/level_screens/VictoryTransation.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 using engine::Color;
@@ -592,6 +593,10 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& tracking = GameObject::Create("TrackingMatchAction");
     tracking.AddComponent<TrackingMatchAction>();
+
+    // The level's analytics name the current chapter.
+    GameObject& story = GameObject::Create("StoriesManager");
+    story.AddComponent<StoriesManager>().InitChapters().Forget();
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();

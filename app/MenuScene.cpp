@@ -17,6 +17,7 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -61,6 +62,8 @@ void MenuScene::Build(engine::Scene&) {
     roadMap.Build(road.GetTransform(), &Play);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
+    // The story settles its chapters before the level window and the home flow read them.
+    managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
     managers.AddComponent<MenuController>();
 
