@@ -23,6 +23,7 @@
 #include "game/home/RoadMapController.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -74,6 +75,8 @@ void MenuScene::Build(engine::Scene&) {
     roadMap.Build(road.GetTransform(), &Play);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
+    // The story settles its chapters before the level window and the home flow read them.
+    managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
     auto& menu = managers.AddComponent<MenuController>();
     std::unique_ptr<engine::GameObject> purchase;
