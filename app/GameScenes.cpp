@@ -5,6 +5,7 @@
 #include "app/MenuScene.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/offers/OfferCredit.h"
 #include "game/economy/offers/ShopAnalytics.h"
 #include "game/economy/offers/ShopOffersTemplate.h"
 #include "game/economy/popups/DailyRewardController.h"
@@ -12,6 +13,7 @@
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -33,7 +35,13 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     ShopController::RegisterPrefab();
     ShopOffersTemplate::Register();
     ShopAnalytics::Install();
+    OfferCredit::Install();
     HeaderUIManager::openShop = [] {
+        // At home the shop is a page of the pager; elsewhere a popup.
+        if (SelectHolder* bar = SelectHolder::Instance()) {
+            bar->QuickShowShop();
+            return;
+        }
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
     };

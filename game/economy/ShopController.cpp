@@ -93,12 +93,12 @@ void ShopController::RegisterPrefab() {
     if (!assets) return;
     assets->Catalog().RegisterPrefab(kAddress, [] {
         PopUpShell shell =
-            PopUpShell::Build("ShopUI", TGlobal::GetLocalizedString("Zorv", "shop"), {1040, 1640});
+            PopUpShell::Build("ShopUI", TGlobal::GetLocalizedString("Zorv", "shop"), {1040, 1500});
         engine::GameObject& root = *shell.root;
         auto& shop = root.AddComponent<ShopController>();
         shop.btnClose = shell.close->GetGameObject();
         engine::RectTransform& view =
-            PopUpShell::Rect("Viewport", shell.body->GetTransform(), {0, -50}, {1000, 1460});
+            PopUpShell::Rect("Viewport", shell.body->GetTransform(), {0, -50}, {1000, 1320});
         // Clear but hit, so a drag anywhere on the list scrolls it.
         view.GetGameObject().AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0});
         view.GetGameObject().AddComponent<engine::RectMask2D>();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/prefs/Prefs.h"
-#include "game/economy/RewardGrant.h"
 #include "game/foundation/DataController.h"
 
 namespace {
@@ -16,14 +15,10 @@ std::string CountKey(BoostType type) {
 
 void BoostManager::OnEnable() {
     boostDataReady = DataController::onBoostDataReady.Add([this] { InitData(); });
-    RewardGrant::addBoost = [self = engine::Ref<BoostManager>(this)](BoostType type, int value) {
-        if (self) self->AddBoost(type, value);
-    };
 }
 
 void BoostManager::OnDisable() {
     DataController::onBoostDataReady.Remove(boostDataReady);
-    RewardGrant::addBoost = nullptr;
 }
 
 void BoostManager::InitData() {

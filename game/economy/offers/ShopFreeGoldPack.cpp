@@ -78,10 +78,13 @@ void ShopFreeGoldPack::OnClickWatchAds() {
     advert.Ad_format = ad_format::Rewarded_value;
     engine::Ref<ShopFreeGoldPack> self(this);
     ads->ShowReward(advert, [self] {
-        if (self)
+        if (self) {
             self->OnReward();
-        else
-            HeaderUIManager::AddCoin(Coins);  // the advert was watched; the card closing must not cost it
+            return;
+        }
+        // The advert was watched; the shop closing meanwhile must not cost the coins.
+        engine::Prefs::SetInt64(ClaimTimeKey, TGlobal::GetUnixTime());
+        HeaderUIManager::AddCoin(Coins);
     });
 }
 

@@ -17,6 +17,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/economy/BundlePackageController.h"
 #include "game/economy/IAPController.h"
+#include "game/economy/OfferRewards.h"
+#include "game/economy/offers/OfferCredit.h"
 #include "game/foundation/Configs.h"
 #include "game/level_screens/BoostManager.h"
 #include "platform/services/HeadlessModalPresenter.h"
@@ -43,6 +45,7 @@ class PurchaseRedelivery : public foundation_test::FoundationFixture {
         WriteAsset("ZorvResources/Shop/bundle_package.json",
                    R"({"bundles": [{"bundle_type": "b", "package_id": "bundle.b", "price_text": "$2.99",
                        "rewards": [{"type": "Gold", "amount": 1000}, {"type": "Boost_Magnet", "amount": 2}]}]})");
+        OfferCredit::Install();
         Start(TempRoot());
         storeDir = foundation_test::UniqueTempDir("store");
         // Each run opens the save itself, as the app does; the parent holds no connection across a fork.
@@ -50,6 +53,7 @@ class PurchaseRedelivery : public foundation_test::FoundationFixture {
         store.reset();
     }
     void TearDown() override {
+        OfferRewards::credit = nullptr;
         std::error_code ec;
         std::filesystem::remove_all(storeDir, ec);
     }

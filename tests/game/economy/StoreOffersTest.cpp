@@ -12,8 +12,10 @@
 #include "game/economy/BundlePackageController.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/OfferRewards.h"
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/SubscriptionAssistant.h"
+#include "game/economy/offers/OfferCredit.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
@@ -45,6 +47,7 @@ class StoreOffers : public foundation_test::FoundationFixture {
         WriteAsset("ZorvResources/Shop/remove_ad.json", RemoveAds);
         WriteAsset("ZorvResources/Shop/starter_pack.json", Starter);
         Start(TempRoot());
+        OfferCredit::Install();
         FirebaseController::isRemoteConfigConfigured = true;
         engine::Prefs::SetInt64(DatetimeController::FIRST_TIME_JOIN_GAME, clock.LocalEpochSeconds());
         remote = &engine::GameObject::Create("Remote").AddComponent<FirebaseController>();
@@ -55,6 +58,7 @@ class StoreOffers : public foundation_test::FoundationFixture {
         MakeStore();
     }
     void TearDown() override {
+        OfferRewards::credit = nullptr;
         FirebaseController::isRemoteConfigConfigured = false;
         Configs::isRemoveAdsFull = false;
         for (auto* g : owned) engine::Destroy(*g);
@@ -138,7 +142,8 @@ TEST_F(StoreOffers, BundleGrantsEveryRewardOnceAlsoWhenDeliveredAgainWithoutItsB
 TEST_F(StoreOffers, BundleThatCannotBeCreditedWholeCreditsNothingAndStaysUnconfirmed) {
     StartStore();
     const int coins = Configs::Coin;
-    BoostManager::Instance()->GetGameObject().SetActive(false);  // no keeper of the booster counts
+    engine::Destroy(BoostManager::Instance()->GetGameObject());  // no keeper of the booster counts
+    Step();
     services.store->CompletePurchase("bundle.small", "t1");
     EXPECT_EQ(Configs::Coin, coins) << "the coins came without the boosters";
     EXPECT_TRUE(services.store->confirmed.empty());

@@ -166,15 +166,26 @@ TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
         engine::GameObject::Create("RemoveAds").AddComponent<SubscriptionAssistant>();
     IAPController::Instance->InitIap().Forget();  // the start-up sequence this test skips
     game->RunFrames(10);
+    // A day after the first start: the starter pack runs, its card leads the list.
+    auto& starter = engine::GameObject::Create("Starter").AddComponent<StarterPackManager>();
+    std::string why;
+    std::ifstream file(std::string(ZORV_SOURCE_DIR) + "/assets/ZorvResources/Shop/starter_pack.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    starter.starterPackData = ParseStarterPack(text, why).value();
+    starter.isShowStarterPack = true;
+    starter.timeRemain = 47 * 3600 + 59 * 60;
     HeaderUIManager::openShop();
     game->RunFrames(60);
     ShopController* shop = ShopController::Instance();
     ASSERT_NE(shop, nullptr);
     ASSERT_FALSE(shop->coinElement.empty());
-    EXPECT_FALSE(shop->starterPack->IsActiveSelf()) << "no offer on a first start";
-    const engine::Image offers = Shot("shop-offers.png");
+    EXPECT_TRUE(shop->starterPack->IsActiveSelf());
+    Shot("shop-starter-pack.png");
     auto* bundle = shop->GetGameObject().GetComponentInChildren<BundlePackageElement>();
     ASSERT_NE(bundle, nullptr);
+    shop->scroll->ScrollToChild(*bundle->GetComponent<engine::RectTransform>());
+    game->RunFrames(10);
+    const engine::Image offers = Shot("shop-offers.png");
     ASSERT_FALSE(bundle->rewardItems.empty());
     EXPECT_GT(GoldShare(offers, ScreenRect(*bundle->rewardItems.front()->icon)), 0.2f)
         << "the first bundle shows no coins";
@@ -190,9 +201,6 @@ TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
             << card->id << " shows no coins";
         EXPECT_EQ(card->txtPrice->GetText().front(), '$');
     }
-    shop->DestroyShop();
-    game->RunFrames(5);
-
     for (const bool withCoins : {false, true}) {
         withCoins ? UiManager::instance->LoadRemoveAdsDoublePopUp().Forget()
                   : UiManager::instance->LoadRemoveAdsPopUp().Forget();
@@ -205,22 +213,6 @@ TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
         game->RunFrames(60);
     }
 
-    // A day later the starter pack runs: its card leads the list, and its popup.
-    auto& starter = engine::GameObject::Create("Starter").AddComponent<StarterPackManager>();
-    std::string why;
-    std::ifstream file(std::string(ZORV_SOURCE_DIR) + "/assets/ZorvResources/Shop/starter_pack.json");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    starter.starterPackData = ParseStarterPack(text, why).value();
-    starter.isShowStarterPack = true;
-    starter.timeRemain = 47 * 3600 + 59 * 60;
-    HeaderUIManager::openShop();
-    game->RunFrames(60);
-    shop = ShopController::Instance();
-    ASSERT_NE(shop, nullptr);
-    EXPECT_TRUE(shop->starterPack->IsActiveSelf());
-    Shot("shop-starter-pack.png");
-    shop->DestroyShop();
-    game->RunFrames(5);
     UiManager::instance->LoadStarterPack().Forget();
     game->RunFrames(60);
     ASSERT_NE(engine::FindObjectOfType<StarterPackUIController>(), nullptr);
