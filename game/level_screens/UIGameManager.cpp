@@ -12,6 +12,7 @@
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
@@ -238,6 +239,22 @@ engine::Task<void> UIGameManager::ShowVictoryTransation() {
 engine::Task<void> UIGameManager::ShowShop() {
     engine::Log::Write("UIGameManager: the shop is not in the level scene yet");
     co_return;
+}
+
+engine::Task<void> UIGameManager::ShowRemoveAdPopUp() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui || Configs::isRemoveAdsFull || isShowUIRemoveAds) co_return;
+    isShowUIRemoveAds = true;
+    if (popupBannerAds) popupBannerAds->SetActive(false);
+    engine::Ref<UIGameManager> self(this);
+    try {
+        co_await ui->LoadRemoveAdsPopUp();
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the ad-removal popup did not open: {}", e.what());
+        if (!self) co_return;
+        isShowUIRemoveAds = false;
+        if (popupBannerAds) popupBannerAds->SetActive(true);
+    }
 }
 
 engine::Task<void> UIGameManager::ShowPauseGame() {

@@ -64,6 +64,9 @@ class UIGameManager final : public engine::Component {
     engine::Task<void> ShowVictoryTransation();
     // The level's shop; none is in the level scene yet, so it is logged and nothing opens.
     engine::Task<void> ShowShop();
+    // The plain ad-removal popup over the level, from the banner strip; the countdown stands still while it
+    // is open. A popup that cannot load gives the strip back.
+    engine::Task<void> ShowRemoveAdPopUp();
     // The pause panel over a running level; the level stands still until it is resumed.
     engine::Task<void> ShowPauseGame();
     engine::Task<void> ShowAskQuit();

@@ -16,12 +16,15 @@
 #include "game/economy/ShopController.h"
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/offers/BundlePackageElement.h"
+#include "game/economy/offers/RemoveAdsPopUpManager.h"
 #include "game/economy/offers/ShopRemoveAdsPack.h"
 #include "game/economy/offers/StarterPackUIController.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/gameplay/GameManager.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdMediation.h"
@@ -105,6 +108,28 @@ TEST_F(StoreFlow, BundleBoughtInTheShopGrantsEachOfItsItemsOnceAcrossARestart) {
     EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Magnet), magnets + 2);
 }
 
+TEST_F(StoreFlow, BundlePaidInARunKilledBeforeItsGrantIsCreditedOnceAtTheNextStarts) {
+    // What a run killed after the store's payment and before the game's grant leaves behind.
+    std::ofstream(dataDir / "store.json") << R"({"owned": [], "last_transaction": 7,
+        "unconfirmed": [{"product": "com.zorv.bundle_large", "transaction": "T7"}]})";
+    int coins = 0;
+    {
+        StartupHarness h(dataDir);
+        ReachMenu(h);
+        ASSERT_TRUE(h.StepUntil([] { return Configs::Coin >= 10000; }, 120));
+        coins = Configs::Coin;
+        EXPECT_EQ(coins, Configs::default_coin + 10000);
+        EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::MegaClock),
+                  BoostManager::Instance()->GetBoost(BoostType::MegaClock)->default_number + 3);
+    }
+    std::ifstream ledger(dataDir / "store.json");
+    EXPECT_TRUE(nlohmann::json::parse(ledger)["unconfirmed"].empty()) << "the grant was not confirmed";
+    StartupHarness again(dataDir);
+    ReachMenu(again);
+    again.Step(30);
+    EXPECT_EQ(Configs::Coin, coins);
+}
+
 TEST_F(StoreFlow, AdRemovalHidesTheBannerStopsInterstitialsAndSurvivesARestart) {
     auto interstitialSkipped = [] {
         Configs::LevelIndex = 20;  // well past the level that starts the interstitials
@@ -144,6 +169,41 @@ TEST_F(StoreFlow, AdRemovalHidesTheBannerStopsInterstitialsAndSurvivesARestart) 
     again.Step(2);
     EXPECT_FALSE(banner().displayed);
     EXPECT_TRUE(interstitialSkipped());
+}
+
+TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntilItsThanksAreClosed) {
+    StartupHarness h(dataDir);
+    ReachMenu(h);
+    h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            GameManager* level = GameManager::instance.Get();
+            return level && level->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive() &&
+                   UIGameManager::instance && UIGameManager::instance->popupBannerAds->IsActiveSelf();
+        },
+        1200));
+    UIGameManager& ui = *UIGameManager::instance;
+    h.TapUi(*ui.popupBannerAds->GetComponent<engine::Button>());
+    ASSERT_TRUE(
+        h.StepUntil([] { return engine::FindObjectOfType<RemoveAdsPopUpManager>() != nullptr; }, 120));
+    EXPECT_TRUE(ui.isShowUIRemoveAds);
+    EXPECT_FALSE(ui.popupBannerAds->IsActiveSelf());
+    const int held = ui.currentSecond;
+    h.Step(150);
+    EXPECT_EQ(ui.currentSecond, held) << "the countdown ran behind the offer";
+
+    h.TapUi(*startup_test::FindVisibleButton("BtnBuy"));
+    ASSERT_TRUE(h.StepUntil([] { return Configs::isRemoveAdsFull; }, 300));
+    engine::Button* thanks = nullptr;
+    ASSERT_TRUE(
+        h.StepUntil([&] { return (thanks = startup_test::FindVisibleButton("btnClose")) != nullptr; }, 120));
+    h.Step(30);
+    EXPECT_EQ(ui.currentSecond, held);
+    h.TapUi(*thanks);
+    h.Step(150);
+    EXPECT_FALSE(ui.isShowUIRemoveAds);
+    EXPECT_LT(ui.currentSecond, held) << "the countdown did not go on";
+    EXPECT_FALSE(ui.popupBannerAds->IsActiveSelf()) << "the strip came back after the removal";
 }
 
 TEST_F(StoreFlow, StarterPackShowsADayAfterTheFirstStartAndIsGoneOnceItsTimeHasRun) {

@@ -5,6 +5,7 @@
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/level_screens/BoostController.h"
+#include "game/level_screens/UIGameManager.h"
 #include "game/services/EventData_SourceSink.h"
 #include "game/services/LogEventTracking.h"
 
@@ -25,9 +26,17 @@ void TrackCoins(int amount, TrackingPlacement placement) {
 }
 
 void Notify(const std::string& contentKey, const std::string& var) {
-    if (ZorvManager* overlay = ZorvManager::Instance.Get())
-        overlay->ShowPopupNoti(TGlobal::GetLocalizedString("Zorv", "success"),
-                               TGlobal::GetLocalizedString("Zorv", contentKey, var), nullptr);
+    ZorvManager* overlay = ZorvManager::Instance.Get();
+    if (!overlay) return;
+    std::function<void()> onClose;
+    // The level stood still for the ad-removal offer; closing the thanks lets it go on.
+    if (InLevel())
+        onClose = [] {
+            UIGameManager* level = UIGameManager::instance.Get();
+            if (InLevel() && level) level->isShowUIRemoveAds = false;
+        };
+    overlay->ShowPopupNoti(TGlobal::GetLocalizedString("Zorv", "success"),
+                           TGlobal::GetLocalizedString("Zorv", contentKey, var), std::move(onClose));
 }
 
 void RelayoutLevelWithoutBanner() {
