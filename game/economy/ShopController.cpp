@@ -97,6 +97,9 @@ void ShopController::RegisterPrefab() {
         engine::GameObject& root = *shell.root;
         auto& shop = root.AddComponent<ShopController>();
         shop.btnClose = shell.close->GetGameObject();
+        // In from the corner: the body is nearly as wide as the screen.
+        shell.close->GetComponent<engine::RectTransform>()->SetAnchoredPosition(
+            {1040 / 2 - 80, 1500 / 2 - 20});
         engine::RectTransform& view =
             PopUpShell::Rect("Viewport", shell.body->GetTransform(), {0, -50}, {1000, 1320});
         // Clear but hit, so a drag anywhere on the list scrolls it.

@@ -9,6 +9,7 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
+#include "game/economy/ShopController.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
@@ -22,6 +23,7 @@
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelPauseGame.h"
 #include "game/level_screens/VictoryTransation.h"
+#include "game/services/IronSourceController.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -237,8 +239,21 @@ engine::Task<void> UIGameManager::ShowVictoryTransation() {
 }
 
 engine::Task<void> UIGameManager::ShowShop() {
-    engine::Log::Write("UIGameManager: the shop is not in the level scene yet");
-    co_return;
+    if (ShopController::Instance() || shopLoading) co_return;
+    // The shop covers the banner's place; closing it brings both back unless the ads are removed.
+    if (popupBannerAds && popupBannerAds->IsActiveSelf()) {
+        popupBannerAds->SetActive(false);
+        IronSourceController::HideBanner();
+    }
+    engine::Ref<UIGameManager> self(this);
+    shopLoading = true;
+    engine::Transform* parent = popupCanvas ? popupCanvas.Get() : &GetTransform();
+    try {
+        co_await AddressablesManager::InstantiateGameObjectWithParent(ShopController::kAddress, *parent);
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the shop did not open: {}", e.what());
+    }
+    if (self) shopLoading = false;
 }
 
 engine::Task<void> UIGameManager::ShowRemoveAdPopUp() {

@@ -8,12 +8,14 @@
 
 #include "StartupHarness.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/ShopElementDetails.h"
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/offers/BundlePackageElement.h"
 #include "game/economy/offers/RemoveAdsPopUpManager.h"
@@ -204,6 +206,39 @@ TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntil
     EXPECT_FALSE(ui.isShowUIRemoveAds);
     EXPECT_LT(ui.currentSecond, held) << "the countdown did not go on";
     EXPECT_FALSE(ui.popupBannerAds->IsActiveSelf()) << "the strip came back after the removal";
+}
+
+TEST_F(StoreFlow, LevelShopIsAPopupOverTheLevelThatSellsCoinsAndGivesTheBannerBackWhenClosed) {
+    StartupHarness h(dataDir);
+    ReachMenu(h);
+    h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            GameManager* level = GameManager::instance.Get();
+            return level && level->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive() &&
+                   UIGameManager::instance && UIGameManager::instance->popupBannerAds->IsActiveSelf();
+        },
+        1200));
+    UIGameManager& ui = *UIGameManager::instance;
+    ui.ShowShop().Forget();  // as the time-up and out-of-space offers do when coins run short
+    ui.ShowShop().Forget();  // a second request while the first loads opens nothing more
+    ASSERT_TRUE(h.StepUntil([] { return ShopController::Instance() != nullptr; }, 120));
+    h.Step(30);
+    ShopController& shop = *ShopController::Instance();
+    EXPECT_EQ(engine::SceneManager::Current()->FindObjectsOfType<ShopController>().size(), 1u);
+    EXPECT_FALSE(ui.popupBannerAds->IsActiveSelf());
+    ASSERT_TRUE(shop.btnClose->IsActiveInHierarchy()) << "a popup the player cannot close";
+    const int coins = Configs::Coin;
+    TapInList(h, shop, BuyButtonOf(*shop.coinElement[0]));
+    ASSERT_TRUE(h.StepUntil([&] { return Configs::Coin == coins + shop.coinElement[0]->value; }, 300));
+    engine::Button* thanks = nullptr;
+    ASSERT_TRUE(
+        h.StepUntil([&] { return (thanks = startup_test::FindVisibleButton("btnClose")) != nullptr; }, 120));
+    h.TapUi(*thanks);
+    h.Step(30);
+    h.TapUi(*shop.btnClose->GetComponent<engine::Button>());
+    ASSERT_TRUE(h.StepUntil([] { return ShopController::Instance() == nullptr; }, 60));
+    EXPECT_TRUE(ui.popupBannerAds->IsActiveSelf());
 }
 
 TEST_F(StoreFlow, StarterPackShowsADayAfterTheFirstStartAndIsGoneOnceItsTimeHasRun) {

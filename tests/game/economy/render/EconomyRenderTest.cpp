@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/App.h"
+#include "app/LongLivedManagers.h"
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -36,6 +37,7 @@
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/UiManager.h"
+#include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/TempDir.h"
 
@@ -219,4 +221,34 @@ TEST_F(EconomyRender, TheShopWithItsOfferAndCoinCardsAndTheAdRemovalPopups) {
     Shot("starter-pack-popup.png");
     engine::FindObjectOfType<StarterPackUIController>()->ClosePopUpClick();
     game->RunFrames(60);
+}
+
+TEST(EconomyLevelRender, TheLevelsShopIsAPopupWithItsCloseButtonOnScreen) {
+    engine::test::XvfbDisplay display;
+    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
+    engine::Log::SetQuiet(true);
+    const engine::TempDir data("zorv-level-shop-render");
+    app::AppOptions o;
+    o.fixedDt = 1.0 / 60.0;
+    o.dataDir = data.Path().string();
+    o.level = 1;
+    app::App game(o);
+    ASSERT_NE(game.GetRenderer(), nullptr);
+    engine::Input::Reset();
+    game.Scenes().LoadSceneImmediate("GamePlay");
+    app::LongLivedManagers::Build();
+    IAPController::Instance->InitIap().Forget();
+    game.RunFrames(120);
+    ASSERT_NE(UIGameManager::instance.Get(), nullptr);
+    UIGameManager::instance->ShowShop().Forget();
+    game.RunFrames(60);
+    ShopController* shop = ShopController::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("shop-in-level.png")));
+    const engine::Rect close = ScreenRect(*shop->btnClose->GetComponent<engine::RectTransform>());
+    EXPECT_GT(close.x, 0);
+    EXPECT_LT(close.XMax(), 540);
+    EXPECT_LT(close.YMax(), 960);
+    EXPECT_GT(close.y, 480) << "the close button is not at the shop's top";
+    engine::Log::SetQuiet(false);
 }
