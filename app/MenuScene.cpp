@@ -1,9 +1,11 @@
 #include "app/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -16,9 +18,12 @@
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -61,7 +66,8 @@ void MenuScene::Build(engine::Scene&) {
     engine::Transform& t = root.GetTransform();
 
     OverlayKit::Fill(OverlayKit::Stretch("Backdrop", t), Color{0.99f, 0.93f, 0.86f}).SetRaycastTarget(false);
-    engine::RectTransform& road = OverlayKit::Rect("RoadMap", t, {0.5f, 0.3f}, {0, 0}, {1080, 240});
+    engine::Transform& home = HomePages::Build(t);
+    engine::RectTransform& road = OverlayKit::Rect("RoadMap", home, {0.5f, 0.3f}, {0, 0}, {1080, 240});
     OverlayKit::Rounded(OverlayKit::Rect("path", road.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1120, 26}), 13,
                         kPath)
         .SetRaycastTarget(false);
@@ -69,8 +75,14 @@ void MenuScene::Build(engine::Scene&) {
     roadMap.Build(road.GetTransform(), &Play);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
+    // The story settles its chapters before the level window and the home flow read them.
+    managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
-    managers.AddComponent<MenuController>();
+    auto& menu = managers.AddComponent<MenuController>();
+    std::unique_ptr<engine::GameObject> purchase;
+    std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
+    menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
+    engine::SceneManager::Current()->Attach(std::move(purchase));
 
     RewardItemBase::playButtonTarget = &PlayButton;
 

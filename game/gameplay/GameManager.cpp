@@ -246,12 +246,17 @@ engine::Task<void> GameManager::InitLevel() {
 engine::Task<void> GameManager::PostSplashStart() {
     if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
     LevelHudLink::onPlayStarted.Invoke();
-    // The level-start boosters come later; the music they start when done starts here meanwhile.
-    if (SoundController* sound = SoundController::instance.Get())
-        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
-            sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
-    canShowHint = true;
-    co_return;
+    engine::Ref<GameManager> self(this);
+    auto startMusic = [] {
+        if (SoundController* sound = SoundController::instance.Get())
+            if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+                sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
+    };
+    if (LevelHudLink::levelStartBoosters)
+        co_await LevelHudLink::levelStartBoosters(startMusic);
+    else
+        startMusic();
+    if (self) canShowHint = true;
 }
 
 void GameManager::LevelLoadFailed(const std::string& what) {

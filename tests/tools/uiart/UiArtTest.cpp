@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/ui/SpriteAssets.h"
+#include "tools/uiart/AvatarArt.h"
 #include "tools/uiart/SvgRaster.h"
 #include "tools/uiart/UiArtSources.h"
 
@@ -59,6 +62,18 @@ TEST(UiArt, EveryCommittedSpriteIsItsSourceRenderedAgain) {
         ASSERT_EQ(texture->GetWidth(), render->width);
         ASSERT_EQ(texture->GetHeight(), render->height);
         EXPECT_LE(LargestDifference(*render, *texture), 1);
+    }
+}
+
+TEST(UiArt, TheCommittedAvatarSourcesAreTheAvatarArtAndAllDiffer) {
+    std::set<std::string> seen;
+    for (int id = 1; id <= AvatarArt::kCount; ++id) {
+        SCOPED_TRACE("avatar " + std::to_string(id));
+        std::ifstream in(sprites / "Sources" / ("avatar_" + std::to_string(id) + ".svg"));
+        const std::string committed{std::istreambuf_iterator<char>(in), {}};
+        const std::string made = AvatarArt::Svg(id);
+        EXPECT_EQ(committed, made) << "run zorv_uiart_generator and commit the avatars";
+        EXPECT_TRUE(seen.insert(made).second) << "two avatars look the same";
     }
 }
 
