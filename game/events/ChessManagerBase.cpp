@@ -1,11 +1,13 @@
 #include "game/events/ChessManagerBase.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
+#include "engine/ui/UiTweens.h"
 #include "game/events/ChessRewardManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DataController.h"
@@ -42,15 +44,24 @@ void ChessManagerBase::InitData(const RewardThreshold& rewardThreshold) {
 }
 
 void ChessManagerBase::GetCurretnLevelProcess() {
-    DataController* data = DataController::Instance.Get();
-    if (!data) {
+    if (DataController* data = DataController::Instance.Get())
+        InitData(chessType == ChessType::LevelChest ? data->rewardThresholdLevelChest
+                                                    : data->rewardThresholdStarChest);
+    else
         InitData(RewardThreshold{chessType == ChessType::LevelChest
                                      ? LocalDataManager::BuiltInLevelChest().rewardThresholdNode
                                      : LocalDataManager::BuiltInStarChest().rewardThresholdNode});
-        return;
-    }
-    InitData(chessType == ChessType::LevelChest ? data->rewardThresholdLevelChest
-                                                : data->rewardThresholdStarChest);
+    if (engine::UiImage* bar = img_procesBar.Get()) bar->SetFillAmount(std::min(1.0f, GetFillBarProcess()));
+    if (engine::Text* text = txtProcess.Get())
+        text->SetText(std::to_string(CurrentProcessCount()) + "/" + std::to_string(maxProcessCount));
+}
+
+void ChessManagerBase::ShowProcess() {
+    if (engine::UiImage* bar = img_procesBar.Get())
+        engine::UiTweens::FillAmount(*bar, std::min(1.0f, GetFillBarProcess()), 0.25f);
+    if (engine::Text* text = txtProcess.Get())
+        text->SetText(std::to_string(CurrentProcessCount()) + "/" + std::to_string(maxProcessCount));
+    if (ChestRewardController* chest = chestRewardController.Get()) chest->JumpStarChest(true);
 }
 
 float ChessManagerBase::GetFillBarProcess() const {
@@ -73,6 +84,11 @@ engine::Task<void> ChessManagerBase::OpenRewardPopup() {
     const RewardThresholdNode step = currentRewardThresholdNode;
     bool opened = false;
     try {
+        if (ChestRewardController* chest = chestRewardController.Get()) {
+            engine::Task<> opening = chest->ShowBoxChest({});
+            co_await opening;
+            if (!*live) co_return;
+        }
         if (UiManager* ui = UiManager::instance.Get()) {
             std::function<void()> claim = [this, live, step] {
                 if (*live) Claim(step);
@@ -89,11 +105,13 @@ engine::Task<void> ChessManagerBase::OpenRewardPopup() {
     engine::Log::Format("{}: the chest reward popup did not open; the chest stays full for the next visit",
                         ChessTypeName(chessType));
     if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+    if (ChestRewardController* chest = chestRewardController.Get()) chest->ResetIcon().Forget();
     IsRewardHandled = true;
 }
 
 // Runs inside the popup's claim write, before any reward is granted.
 void ChessManagerBase::Claim(const RewardThresholdNode& claimed) {
+    if (ChestRewardController* chest = chestRewardController.Get()) chest->ResetIcon().Forget();
     isCompleteTask = false;
     ResetLevelProcess();
     RewardThreshold::Add1ToCurrentRewardNode(ChessTypeName(chessType));
@@ -124,6 +142,7 @@ void LevelChessManager::UpdateLevelProcess() {
     engine::Prefs::SetInt(CountKey(), CurrentProcessCount() + processPerLevel);
     Configs::UpdateLevelChess = false;
     (void)batch.Commit();
+    ShowProcess();
     if (IsChessProcesComplete()) isCompleteTask = true;
 }
 
@@ -134,4 +153,5 @@ void StarChessManager::UpdateStarChess(int stars) {
     engine::Prefs::SetInt(CountKey(), CurrentProcessCount() + processPerLevel);
     Configs::StarChess = 0;
     (void)batch.Commit();
+    ShowProcess();
 }

@@ -8,7 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/scene/Ref.h"
 #include "engine/task/Task.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/events/ChestRewardController.h"
 #include "game/foundation/RewardThreshold.h"
 #include "game/services/TrackingPlacement.h"
 
@@ -29,6 +33,10 @@ class ChessManagerBase {
     RewardThresholdNode currentRewardThresholdNode;
     bool isCompleteTask = false;
     bool IsRewardHandled = true;
+    // The chest on the home screen; each may be empty (the count and claims work without them).
+    engine::Ref<ChestRewardController> chestRewardController;
+    engine::Ref<engine::UiImage> img_procesBar;
+    engine::Ref<engine::Text> txtProcess;
 
     // The step past a track's end: 20 points for 20 coins, again and again.
     static RewardThresholdNode BuiltInStep();
@@ -37,7 +45,7 @@ class ChessManagerBase {
     int CurrentProcessCount() const;
     // The current step of the track under the chest's name, or the built-in step.
     void InitData(const RewardThreshold& rewardThreshold);
-    // InitData with the chest's own track from the start-up data.
+    // InitData with the chest's own track from the start-up data, and the bar and count shown at once.
     void GetCurretnLevelProcess();
     float GetFillBarProcess() const;
     bool IsChessProcesComplete() const { return CurrentProcessCount() >= maxProcessCount; }
@@ -53,6 +61,9 @@ class ChessManagerBase {
     virtual int HandledDelayMs() const = 0;
     virtual TrackingPlacement Placement() const = 0;  // of the claim's coin event
 
+    // The bar tweens to the stored count over 0.25 s and the text reads count/max.
+    void ShowProcess();
+
   private:
     engine::Task<void> OpenRewardPopup();
     void Claim(const RewardThresholdNode& claimed);
@@ -63,8 +74,8 @@ class ChessManagerBase {
 class LevelChessManager final : public ChessManagerBase {
   public:
     LevelChessManager() : ChessManagerBase(ChessType::LevelChest) {}
-    // Counts the won level once: only while Configs::UpdateLevelChess is set, which it clears. Sets
-    // isCompleteTask when the chest is full.
+    // Counts the won level once: only while Configs::UpdateLevelChess is set, which it clears. The chest
+    // hops and its bar moves; isCompleteTask is set when the chest is full.
     void UpdateLevelProcess();
 
   protected:

@@ -7,7 +7,6 @@
 #include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/Transform.h"
-#include "engine/skeleton/SkeletonData.h"
 #include "engine/task/Awaitables.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -23,15 +22,10 @@
 #include "game/services/EventData_SourceSink.h"
 #include "game/services/LogEventTracking.h"
 
-namespace {
-constexpr const char* kChestSkeleton = "Assets/ZorvResources/Skeletons/Chest.json";
-}  // namespace
-
 void ChessRewardManager::RemapReferences(const engine::CloneMap& map) {
     map.Remap(mask);
     map.Remap(chestDialog);
     map.Remap(btnClaim);
-    map.Remap(boxChest);
     for (auto& cell : rewardDisplays) map.Remap(cell);
 }
 
@@ -45,26 +39,8 @@ void ChessRewardManager::ShowRewardChess(std::vector<RewardItemData> rewardItemD
     ShowRewards(std::move(rewardItemDatas)).Forget();
 }
 
-// A chest that cannot be loaded leaves the rewards to come out of nothing; the claim is unaffected.
-engine::Task<void> ChessRewardManager::OpenChest() {
-    engine::Ref<ChessRewardManager> self(this);
-    std::shared_ptr<engine::SkeletonData> chest;
-    try {
-        chest = co_await AddressablesManager::Load<engine::SkeletonData>(kChestSkeleton);
-    } catch (const std::exception&) {
-        co_return;  // logged by the loader
-    }
-    if (!self || !boxChest) co_return;
-    boxChest->SetSkeletonData(std::move(chest));
-    if (engine::AnimationState* state = boxChest->GetState()) {
-        state->SetAnimation(0, "open", false);
-        state->AddAnimation(0, "opened", true);
-    }
-}
-
 engine::Task<void> ChessRewardManager::ShowRewards(std::vector<RewardItemData> entries) {
     engine::Ref<ChessRewardManager> self(this);
-    OpenChest().Forget();
     co_await engine::Delay(timeDelayToShowReward);
     if (!self) co_return;
     const std::size_t shown = std::min(entries.size(), rewardDisplays.size());
@@ -151,7 +127,7 @@ constexpr float kCellSize = 170;
 
 RewardDisplay& BuildCell(engine::Transform& parent, int index) {
     engine::RectTransform& rect =
-        PopUpShell::Rect("RewardDisplay" + std::to_string(index), parent, {0, -40}, {kCellSize, kCellSize});
+        PopUpShell::Rect("RewardDisplay" + std::to_string(index), parent, {0, -300}, {kCellSize, kCellSize});
     engine::GameObject& g = rect.GetGameObject();
     auto& cell = g.AddComponent<RewardDisplay>();
     auto& fly = g.AddComponent<FlyObject>();
@@ -190,11 +166,6 @@ void ChessRewardManager::RegisterPrefab() {
         shell.close->GetGameObject().SetActive(false);
         shell.title->GetTransform().GetParent()->GetGameObject().SetActive(false);
         engine::RectTransform& stage = PopUpShell::Rect("Stage", root.GetTransform(), {0, 0}, {1080, 1200});
-        engine::RectTransform& chest = PopUpShell::Rect("Chest", stage.GetTransform(), {0, -330}, {400, 400});
-        auto& skeleton = chest.GetGameObject().AddComponent<engine::SkeletonGraphic>();
-        skeleton.SetScale(1.4f);
-        skeleton.SetRaycastTarget(false);
-        popup.boxChest = skeleton;
         popup.chestDialog = shell.body->GetGameObject();
         shell.body->SetAnchoredPosition({0, -640});
         for (int i = 0; i < 6; ++i) popup.rewardDisplays.emplace_back(BuildCell(stage.GetTransform(), i));

@@ -1,5 +1,6 @@
 #pragma once
-// The chest reward popup: up to six reward cells fly out of the opened chest to their slots; one claim
+// The chest reward popup: up to six reward cells fly out of the opened chest (the home chest, which stands
+// above the popup while it is open) to their slots; one claim
 // runs the caller's callback and records the shown rewards as owed in one write, then grants the cells a
 // few tens of milliseconds apart, each credited (and struck from the record) when its flight lands. The
 // popup releases itself about 3.5 s after the claim; grants still in flight run on without it. A component
@@ -12,7 +13,6 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
-#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/task/Task.h"
 #include "engine/ui/UiImage.h"
 #include "game/events/RewardDisplay.h"
@@ -26,7 +26,6 @@ class ChessRewardManager : public engine::Component {
     engine::Ref<engine::UiImage> mask;
     engine::Ref<engine::GameObject> chestDialog;
     engine::Ref<engine::GameObject> btnClaim;
-    engine::Ref<engine::SkeletonGraphic> boxChest;  // the chest the rewards come out of
     std::vector<engine::Ref<RewardDisplay>> rewardDisplays;
     engine::Vector2 oneRewardPos{0, 210};
     std::array<engine::Vector2, 6> rewardsFlysPos{
@@ -51,6 +50,5 @@ class ChessRewardManager : public engine::Component {
 
   private:
     engine::Task<void> ShowRewards(std::vector<RewardItemData> entries);
-    engine::Task<void> OpenChest();
     engine::Task<void> Claim();
 };

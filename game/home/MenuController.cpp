@@ -17,6 +17,8 @@
 #include "game/home/RoadMapController.h"
 
 void MenuController::Start() {
+    levelChest.GetCurretnLevelProcess();
+    starChest.GetCurretnLevelProcess();
     StartSequence().Forget();
 }
 
