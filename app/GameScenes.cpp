@@ -10,6 +10,7 @@
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/events/ChessRewardManager.h"
+#include "game/events/ChestProcessPuManager.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
@@ -27,6 +28,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
     ChessRewardManager::RegisterPrefab();
+    ChestProcessPuManager::RegisterPrefabs();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

@@ -1,12 +1,14 @@
 #include "game/events/HomeChests.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/events/ChessManagerBase.h"
 #include "game/events/ChestRewardController.h"
+#include "game/foundation/UiManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace {
@@ -21,8 +23,13 @@ constexpr float kBarWidth = 230;
 constexpr float kChestScale = 0.75f;
 
 void BuildChest(const char* name, engine::Transform& parent, engine::Vector2 at, const char* skin, Color fill,
-                ChessManagerBase& manager) {
+                ChessManagerBase& manager, engine::Task<> (UiManager::*openProgress)()) {
     engine::RectTransform& widget = OverlayKit::Rect(name, parent, {0.5f, 0.5f}, at, {260, 300});
+    // The whole chest is the button of its progress popup.
+    OverlayKit::Fill(widget, Color::Clear());
+    (void)widget.GetGameObject().AddComponent<engine::Button>().OnClick().Add([openProgress] {
+        if (UiManager* ui = UiManager::instance.Get()) (ui->*openProgress)().Forget();
+    });
     engine::RectTransform& container =
         OverlayKit::Rect("iconContainer", widget.GetTransform(), {0.5f, 0.5f}, {0, -30}, {240, 240});
     auto& canvas = container.GetGameObject().AddComponent<engine::Canvas>();
@@ -62,6 +69,8 @@ void BuildChest(const char* name, engine::Transform& parent, engine::Vector2 at,
 }  // namespace
 
 void HomeChests::Build(engine::Transform& parent, ChessManagerBase& levelChest, ChessManagerBase& starChest) {
-    BuildChest("LevelChest", parent, {-300, 0}, "default", Color{0.45f, 0.85f, 0.35f}, levelChest);
-    BuildChest("StarChest", parent, {300, 0}, "star", Color{1.0f, 0.78f, 0.2f}, starChest);
+    BuildChest("LevelChest", parent, {-300, 0}, "default", Color{0.45f, 0.85f, 0.35f}, levelChest,
+               &UiManager::LoadLevelChestProcessPU);
+    BuildChest("StarChest", parent, {300, 0}, "star", Color{1.0f, 0.78f, 0.2f}, starChest,
+               &UiManager::LoadStarChestProcessPU);
 }

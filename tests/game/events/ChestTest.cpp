@@ -15,6 +15,7 @@
 #include "game/economy/LifeManager.h"
 #include "game/events/ChessManagerBase.h"
 #include "game/events/ChessRewardManager.h"
+#include "game/events/ChestProcessPuManager.h"
 #include "game/events/PendingRewardGrants.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
@@ -42,6 +43,7 @@ class ChestTest : public foundation_test::FoundationUiFixture {
         GameObject::Create("BoostManager").AddComponent<BoostManager>();
         GameObject::Create("Header").AddComponent<HeaderUIManager>();
         ChessRewardManager::RegisterPrefab();
+        ChestProcessPuManager::RegisterPrefabs();
         Step();
     }
 
@@ -166,6 +168,33 @@ TEST_F(ChestTest, ARewardListNamingNoRewardTypeNeverShowsTheClaim) {
     Step(200);
     EXPECT_FALSE(manager.IsClaimable());
     EXPECT_EQ(manager.totalReward, 1);
+}
+
+TEST_F(ChestTest, TheProgressPopupShowsTheChestsFillOrItsLockAndClosesForGood) {
+    RewardThreshold::SetCurrentRewardNode("LevelChest", 1);  // the built-in second step needs 8
+    engine::Prefs::SetInt("ChessProcessCountLevelChest", 3);
+    auto open = [&] {
+        auto made = AddressablesManager::InstantiateGameObject(LevelChestProcessPuManager::kAddress);
+        EXPECT_TRUE(StepUntil([&] { return made.IsDone(); }));
+        return made.Result();
+    };
+    engine::Ref<GameObject> shown = open();
+    auto& progress = *shown->GetComponent<LevelChestProcessPuManager>();
+    EXPECT_FLOAT_EQ(progress.fillImg->GetFillAmount(), 0.375f);
+    EXPECT_EQ(progress.txtProcess->GetText(), "3/8");
+    EXPECT_FALSE(progress.pnLock->IsActiveSelf());
+    Step(30);
+    progress.ClosePopUpClick();
+    EXPECT_TRUE(StepUntil([&] { return !shown; }, 120)) << "without an advert it closes and is destroyed";
+
+    const int unlock = Configs::LevelUnlockLevelChest;
+    Configs::LevelUnlockLevelChest = 20;
+    engine::Ref<GameObject> locked = open();
+    auto& lockPanel = *locked->GetComponent<LevelChestProcessPuManager>();
+    EXPECT_TRUE(lockPanel.pnLock->IsActiveSelf());
+    EXPECT_FALSE(lockPanel.pnUnlock->IsActiveSelf());
+    EXPECT_NE(lockPanel.txtLevelUnlock->GetText().find("Level 20"), std::string::npos);
+    Configs::LevelUnlockLevelChest = unlock;
 }
 
 }  // namespace
