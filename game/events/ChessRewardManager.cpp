@@ -166,12 +166,14 @@ void ChessRewardManager::RegisterPrefab() {
         shell.close->GetGameObject().SetActive(false);
         shell.title->GetTransform().GetParent()->GetGameObject().SetActive(false);
         engine::RectTransform& stage = PopUpShell::Rect("Stage", root.GetTransform(), {0, 0}, {1080, 1200});
+        // The chest stands where a dialog would: the body panel stays clear.
         popup.chestDialog = shell.body->GetGameObject();
-        shell.body->SetAnchoredPosition({0, -640});
+        if (auto* panel = shell.body->GetGameObject().GetComponent<engine::UiImage>())
+            panel->SetColor(engine::Color::Clear());
         for (int i = 0; i < 6; ++i) popup.rewardDisplays.emplace_back(BuildCell(stage.GetTransform(), i));
         engine::Button& claim =
-            PopUpShell::PillButton("BtnClaim", shell.body->GetTransform(), UiSprites::ButtonGreen,
-                                   TGlobal::GetLocalizedString("Zorv", "claim"), {0, 0}, {420, 150});
+            PopUpShell::PillButton("BtnClaim", stage.GetTransform(), UiSprites::ButtonGreen,
+                                   TGlobal::GetLocalizedString("Zorv", "claim"), {0, -700}, {420, 150});
         popup.btnClaim = claim.GetGameObject();
         claim.GetGameObject().SetActive(false);
         engine::Ref<ChessRewardManager> self(popup);
