@@ -11,6 +11,8 @@
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/events/ChessRewardManager.h"
 #include "game/events/ChestProcessPuManager.h"
+#include "game/events/ClaimYourRewardCanvas.h"
+#include "game/events/SimplePopupReward.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
@@ -29,6 +31,8 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     GifForYouController::RegisterPrefab();
     ChessRewardManager::RegisterPrefab();
     ChestProcessPuManager::RegisterPrefabs();
+    ClaimYourRewardCanvas::RegisterPrefab();
+    SimplePopupReward::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
