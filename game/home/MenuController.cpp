@@ -6,6 +6,7 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "game/events/MenuCrownChallenge.h"
+#include "game/events/PendingRewardGrants.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
@@ -16,6 +17,8 @@
 #include "game/home/RoadMapController.h"
 
 void MenuController::Start() {
+    levelChest.GetCurretnLevelProcess();
+    starChest.GetCurretnLevelProcess();
     StartSequence().Forget();
 }
 
@@ -76,6 +79,10 @@ void MenuController::CheckNextLevel() {
 engine::Task<void> MenuController::RunFlow() {
     engine::Ref<MenuController> self(this);
     try {
+        // Rewards of a claim the app was stopped in are paid before anything else moves on.
+        PendingRewardGrants::GrantAll();
+        levelChest.GetCurretnLevelProcess();
+        starChest.GetCurretnLevelProcess();
         if (Configs::IsNextLevel) {
             if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
             if (Configs::UpdateLevelChess) {
@@ -112,8 +119,8 @@ engine::Task<void> MenuController::CheckAllReward() {
 }
 
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
-    if (levelChest.isCompleteTask() || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
-    if (starChest.isCompleteTask() || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
+    if (levelChest.isCompleteTask || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
+    if (starChest.isCompleteTask || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
     co_await HandleNextStep();
 }
 
