@@ -9,6 +9,7 @@
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/events/LevelRacePopUpUnlock.h"
 #include "game/foundation/UiManager.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     DailyRewardController::RegisterPrefab();
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
+    LevelRacePopUpUnlock::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

@@ -13,6 +13,8 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/CrownWidgetBuilder.h"
+#include "game/events/LevelRacePanelBuilder.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/MenuController.h"
@@ -59,6 +61,9 @@ void MenuScene::Build(engine::Scene&) {
         .SetRaycastTarget(false);
     auto& roadMap = road.GetGameObject().AddComponent<RoadMapController>();
     roadMap.Build(road.GetTransform(), &Play);
+
+    CrownWidgetBuilder::Build(t);
+    LevelRacePanelBuilder::Build(t);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     managers.AddComponent<LevelsManager>();

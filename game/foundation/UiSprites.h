@@ -42,10 +42,16 @@ inline constexpr UiSprite Freeze{"UI/Sprites/freeze", {}};
 inline constexpr UiSprite Fan{"UI/Sprites/fan", {}};
 inline constexpr UiSprite Bomb{"UI/Sprites/bomb", {}};
 inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
+// --- the crowns of the crown challenge, named after its colours
+inline constexpr UiSprite CrownBlue{"UI/Sprites/crown_blue", {}};
+inline constexpr UiSprite CrownGreen{"UI/Sprites/crown_green", {}};
+inline constexpr UiSprite CrownPurple{"UI/Sprites/crown_purple", {}};
+inline constexpr UiSprite CrownRed{"UI/Sprites/crown_red", {}};
 
-inline constexpr std::array All{Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange,
-                                Close,  Coin,       Heart,  Star,        Lock,       Tick,
-                                Magnet, Undo,       Freeze, Fan,         Bomb,       MegaClock};
+inline constexpr std::array All{Panel,     PanelInner, Ribbon,      ButtonGreen, ButtonBlue, ButtonOrange,
+                                Close,     Coin,       Heart,       Star,        Lock,       Tick,
+                                Magnet,    Undo,       Freeze,      Fan,         Bomb,       MegaClock,
+                                CrownBlue, CrownGreen, CrownPurple, CrownRed};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.
