@@ -77,7 +77,7 @@ MenuCrownChallenge& CrownWidgetBuilder::Build(engine::Transform& parent) {
     crown.GetGameObject().AddComponent<CrowChallengeIcon>().crownIcon = crown;
     widget.crownPos = crown.GetTransform();
     widget.timeRemainingText = Label("TxtTime", a, "", {40, 56}, {200, 50}, 38);
-    engine::RectTransform& back = OverlayKit::Rect("BarBack", a, {0.5f, 0.5f}, {-30, -40}, {220, 44});
+    engine::RectTransform& back = OverlayKit::Rect("BarBack", a, {0.5f, 0.5f}, {-45, -40}, {200, 44});
     OverlayKit::Rounded(back, 22, kBarBack).SetRaycastTarget(false);
     engine::RectTransform& fillRect = OverlayKit::Stretch("Fill", back.GetTransform(), 5);
     engine::UiImage& fill = OverlayKit::Rounded(fillRect, 17, kBarFill);
@@ -86,9 +86,9 @@ MenuCrownChallenge& CrownWidgetBuilder::Build(engine::Transform& parent) {
     fill.SetFillMethod(engine::FillMethod::Horizontal);
     fill.SetFillAmount(0);
     widget.fillBar = fill;
-    widget.txtProcess = Label("TxtProcess", back.GetTransform(), "", {0, 0}, {220, 44}, 30);
-    widget.currentIconReward = RewardIcon("NextReward", a, {115, -34});
-    MenuCrownIconGift& flying = RewardIcon("FlyReward", a, {115, -34});
+    widget.txtProcess = Label("TxtProcess", back.GetTransform(), "", {0, 0}, {200, 44}, 30);
+    widget.currentIconReward = RewardIcon("NextReward", a, {112, -30});
+    MenuCrownIconGift& flying = RewardIcon("FlyReward", a, {112, -30});
     flying.HideGift();
     widget.flyIconReward = flying;
     engine::RectTransform& counter = OverlayKit::Rect("RewardCount", a, {0.5f, 0.5f}, {150, 90}, {64, 64});
