@@ -9,8 +9,11 @@
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
 #include "game/events/LevelRacePopUpUnlock.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -26,12 +29,19 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
     LevelRacePopUpUnlock::RegisterPrefab();
+    CrownChallengeIntroduceManager::RegisterPrefab();
+    CrownRoadMapManager::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
     };
     ShopController::RegisterPrefab();
     HeaderUIManager::openShop = [] {
+        // At home the shop is a page of the pager; elsewhere a popup.
+        if (SelectHolder* bar = SelectHolder::Instance()) {
+            bar->QuickShowShop();
+            return;
+        }
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
     };

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
-#include "game/economy/RewardGrant.h"
+#include "game/events/RewardGrant.h"
 #include "game/foundation/Configs.h"
 
 namespace {

@@ -75,9 +75,8 @@ void BuildHomeButton(engine::Transform& home) {
     OverlayKit::ShadowBehind(rect, 40, 18, 8, Color(0, 0, 0, 0.25f));
     OverlayKit::Rounded(rect, 40, Color{0.20f, 0.62f, 0.90f});
     auto& button = rect.GetGameObject().AddComponent<engine::Button>();
-    PopUpShell::Image("Flag", rect.GetTransform(), UiSprites::Star, {0, 16}, {110, 110})
+    PopUpShell::Image("Flag", rect.GetTransform(), UiSprites::Star, {0, 0}, {130, 130})
         .SetRaycastTarget(false);
-    Label("Txt", rect.GetTransform(), TGlobal::GetLocalizedString("Zorv", "play"), {0, -64}, {190, 50}, 36);
     engine::RectTransform& dot = OverlayKit::Rect("RedNoti", rect.GetTransform(), {1, 1}, {6, 6}, {44, 44});
     OverlayKit::Rounded(dot, 22, Color{0.95f, 0.20f, 0.25f}).SetRaycastTarget(false);
     auto& homeButton = rect.GetGameObject().AddComponent<HomeBtnLevelRace>();
@@ -90,10 +89,10 @@ void BuildHomeButton(engine::Transform& home) {
 
 }  // namespace
 
-LevelRaceManager& LevelRacePanelBuilder::Build(engine::Transform& home) {
-    BuildHomeButton(home);
+LevelRaceManager& LevelRacePanelBuilder::Build(engine::Transform& homePage, engine::Transform& screen) {
+    BuildHomeButton(homePage);
     // The manager stays active to run the countdown while its panel is closed.
-    engine::RectTransform& raceRect = OverlayKit::Stretch("LevelRace", home);
+    engine::RectTransform& raceRect = OverlayKit::Stretch("LevelRace", screen);
     auto& race = raceRect.GetGameObject().AddComponent<LevelRaceManager>();
     engine::RectTransform& panelRect = OverlayKit::Stretch("LevelRacePanel", raceRect.GetTransform());
     engine::GameObject& panel = panelRect.GetGameObject();

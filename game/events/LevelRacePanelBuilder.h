@@ -9,6 +9,6 @@ class LevelRaceManager;
 
 class LevelRacePanelBuilder {
   public:
-    // The panel on a canvas of its own above the home screen, the button under home.
-    static LevelRaceManager& Build(engine::Transform& home);
+    // The button on the home page, the panel over the whole home screen.
+    static LevelRaceManager& Build(engine::Transform& homePage, engine::Transform& screen);
 };

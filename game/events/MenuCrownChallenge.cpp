@@ -17,6 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/events/CrownPayout.h"
+#include "game/events/CrownRoadMapManager.h"
 #include "game/events/MenuCrownIconGift.h"
 #include "game/foundation/CanvasModify.h"
 #include "game/foundation/Configs.h"

@@ -6,8 +6,6 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
-#include "game/economy/HeaderUIManager.h"
-#include "game/economy/LifeManager.h"
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
@@ -18,6 +16,7 @@
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
 
 namespace {
@@ -42,6 +41,7 @@ engine::Task<void> MenuController::StartSequence() {
         if (self) self->PlayGame();
     };
     CheckShowBtnLevelRace();
+    if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
@@ -200,12 +200,7 @@ void MenuController::PlayGame() {
     }
     LevelsManager* levels = LevelsManager::Instance();
     if (levels && levels->IsOutOfLevel()) return;
-    // The pre-level popup is not in the game yet: Play starts the level, when a life is there to spend.
-    LifeManager* lives = LifeManager::Instance.Get();
-    if (lives && lives->currentEnergy <= 0 && lives->currentLimitlessEnergyTime() <= 0) {
-        if (HeaderUIManager::openLivesPopup) HeaderUIManager::openLivesPopup();
-        return;
-    }
-    Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
-    overlay->LoadSceneSplash("GamePlay").Forget();
+    // The pre-level popup owns the lives gate and the start from here.
+    if (engine::GameObject* popup = levelInfoCanvas.Get(); popup && !popup->IsActiveSelf())
+        popup->SetActive(true);
 }
