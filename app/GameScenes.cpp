@@ -12,6 +12,9 @@
 #include "game/events/ChessRewardManager.h"
 #include "game/events/ChestProcessPuManager.h"
 #include "game/events/ClaimYourRewardCanvas.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
+#include "game/events/LevelRacePopUpUnlock.h"
 #include "game/events/SimplePopupReward.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
@@ -33,6 +36,9 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     ChestProcessPuManager::RegisterPrefabs();
     ClaimYourRewardCanvas::RegisterPrefab();
     SimplePopupReward::RegisterPrefab();
+    LevelRacePopUpUnlock::RegisterPrefab();
+    CrownChallengeIntroduceManager::RegisterPrefab();
+    CrownRoadMapManager::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

@@ -15,7 +15,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/CrownWidgetBuilder.h"
 #include "game/events/HomeChests.h"
+#include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
@@ -74,6 +76,9 @@ void MenuScene::Build(engine::Scene&) {
         .SetRaycastTarget(false);
     auto& roadMap = road.GetGameObject().AddComponent<RoadMapController>();
     roadMap.Build(road.GetTransform(), &Play);
+
+    CrownWidgetBuilder::Build(home);
+    LevelRacePanelBuilder::Build(home, t);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     // The story settles its chapters before the level window and the home flow read them.

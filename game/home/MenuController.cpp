@@ -4,9 +4,12 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/scene/Transform.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/events/HomeBtnLevelRace.h"
+#include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
 #include "game/events/RewardItemBase.h"
@@ -14,10 +17,30 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+
+namespace {
+
+constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
+
+engine::Transform* Chest(const ChessManagerBase& chest) {
+    ChestRewardController* icon = chest.chestRewardController.Get();
+    return icon ? icon->iconContainer.Get() : nullptr;
+}
+// Where the tokens set off: the road map's Play button, which stands on the won level.
+void PlaceAtPlay(engine::Transform& token, float offsetX) {
+    engine::Transform* play = RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
+    if (!play) return;
+    engine::Vector3 at = play->GetPosition();
+    at.x += offsetX * token.Root().GetLossyScale().x;
+    token.SetPosition(at);
+}
+
+}  // namespace
 
 void MenuController::Start() {
     levelChest.GetCurretnLevelProcess();
@@ -33,6 +56,10 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
+    LevelRaceManager::playGame = [self] {
+        if (self) self->PlayGame();
+    };
+    CheckShowBtnLevelRace();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
@@ -122,21 +149,6 @@ engine::Task<void> MenuController::CheckAllReward() {
     co_await HandleRewardsAndProgress();
 }
 
-// Where the tokens set off: the road map's Play button, which stands on the won level.
-namespace {
-engine::Transform* Chest(const ChessManagerBase& chest) {
-    ChestRewardController* icon = chest.chestRewardController.Get();
-    return icon ? icon->iconContainer.Get() : nullptr;
-}
-void PlaceAtPlay(engine::Transform& token, float offsetX) {
-    engine::Transform* play = RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
-    if (!play) return;
-    engine::Vector3 at = play->GetPosition();
-    at.x += offsetX * token.Root().GetLossyScale().x;
-    token.SetPosition(at);
-}
-}  // namespace
-
 // The level chest counts the level only after the token has landed, so a stop mid-flight flies it again.
 engine::Task<void> MenuController::FlyLevelToken() {
     engine::Ref<MenuController> self(this);
@@ -216,13 +228,40 @@ engine::Task<void> MenuController::HandleNextStep() {
             },
             token);
         token.ThrowIfCancellationRequested();
-        MenuCrownChallenge::UpdateCrownProgress().Forget();
+        if (MenuCrownChallenge* crown = MenuCrownChallenge::instance.Get()) {
+            crown->UpdateCrownProgress().Forget();
+        } else {
+            // A home screen without the widget has nothing to count.
+            if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+            MenuCrownChallenge::CrownUpdateHandled();
+        }
         co_await engine::WaitUntil([] { return MenuCrownChallenge::IsCrownUpdateHandled; }, token);
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
+        engine::Prefs::SetInt(kFirstRacePopupKey, 1);
+        CheckShowBtnLevelRace();
+        if (UiManager* ui = UiManager::instance.Get()) {
+            co_await ui->LoadLevelRacePopUpUnlock();
+            co_await engine::WaitUntil(
+                [] {
+                    UiManager* still = UiManager::instance.Get();
+                    return !still || still->IsPopUpCloseHandle;
+                },
+                token);
+            token.ThrowIfCancellationRequested();
+        }
+    }
+    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
+    if (!self) co_return;
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
+}
+
+void MenuController::CheckShowBtnLevelRace() {
+    if (HomeBtnLevelRace* button = HomeBtnLevelRace::Instance())
+        button->GetGameObject().SetActive(Configs::LevelIndex + 1 > 9);
 }
 
 void MenuController::PlayGame() {
