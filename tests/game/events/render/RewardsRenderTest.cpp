@@ -18,9 +18,7 @@
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/TempDir.h"
 
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
+// The binary's leak checks are turned off once, in EventsRenderTest.cpp.
 
 namespace {
 
