@@ -87,6 +87,7 @@ void MenuScene::Build(engine::Scene&) {
     auto& menu = managers.AddComponent<MenuController>();
     HomeChests::Build(OverlayKit::Rect("Chests", home, {0.5f, 0.3f}, {0, 330}, {1080, 300}).GetTransform(),
                       menu.levelChest, menu.starChest);
+    HomeChests::BuildFlyTokens(home, menu.flyLevel, menu.flyStars);
     std::unique_ptr<engine::GameObject> purchase;
     std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
     menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));

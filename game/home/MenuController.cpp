@@ -1,15 +1,18 @@
 #include "game/home/MenuController.h"
 
 #include <exception>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Transform.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
@@ -23,6 +26,19 @@
 namespace {
 
 constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
+
+engine::Transform* Chest(const ChessManagerBase& chest) {
+    ChestRewardController* icon = chest.chestRewardController.Get();
+    return icon ? icon->iconContainer.Get() : nullptr;
+}
+// Where the tokens set off: the road map's Play button, which stands on the won level.
+void PlaceAtPlay(engine::Transform& token, float offsetX) {
+    engine::Transform* play = RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
+    if (!play) return;
+    engine::Vector3 at = play->GetPosition();
+    at.x += offsetX * token.Root().GetLossyScale().x;
+    token.SetPosition(at);
+}
 
 }  // namespace
 
@@ -102,6 +118,8 @@ engine::Task<void> MenuController::RunFlow() {
             if (Configs::UpdateLevelChess) {
                 if (SoundController* sound = SoundController::instance.Get())
                     sound->LoadAddressableSFX(SfxClip::sfx_level_flying_to_chest).Forget();
+                co_await FlyLevelToken();
+                if (!self) co_return;
                 levelChest.UpdateLevelProcess();
             }
         }
@@ -122,14 +140,64 @@ engine::Task<void> MenuController::CheckAllReward() {
     engine::Ref<MenuController> self(this);
     const int stars = Configs::StarChess;
     if (stars > 0) {
-        if (stars >= 2)
-            if (SoundController* sound = SoundController::instance.Get())
-                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+        co_await FlyStars(stars);
+        if (!self) throw engine::OperationCanceledException();
         starChest.UpdateStarChess(stars);
         co_await engine::Delay(500);
         if (!self) throw engine::OperationCanceledException();
     }
     co_await HandleRewardsAndProgress();
+}
+
+// The level chest counts the level only after the token has landed, so a stop mid-flight flies it again.
+engine::Task<void> MenuController::FlyLevelToken() {
+    engine::Ref<MenuController> self(this);
+    FlyRewardItem* token = flyLevel.Get();
+    engine::Transform* chest = Chest(levelChest);
+    if (!token || !chest) co_return;
+    PlaceAtPlay(token->GetTransform(), 0);
+    token->GetTransform().SetLocalScale({0, 0, 0});
+    token->GetGameObject().SetActive(true);
+    engine::Task<> flight =
+        token->FlytoTarget(*chest, 1.25f, 0.65f, -3, false, {}, SfxClip::sfx_star_flying_to_chest);
+    co_await flight;
+    if (!self) co_return;
+    if (flyLevel) flyLevel->GetGameObject().SetActive(false);
+    if (ChestRewardController* icon = levelChest.chestRewardController.Get()) icon->JumpStarChest(true);
+}
+
+engine::Task<void> MenuController::FlyStars(int stars) {
+    engine::Ref<MenuController> self(this);
+    engine::Transform* chest = Chest(starChest);
+    if (!chest) co_return;
+    std::vector<engine::Task<>> flights;
+    // Shared with the arrivals, which may outlive this frame when the scene goes.
+    auto currentStar = std::make_shared<int>(starChest.CurrentProcessCount());
+    for (int i = 0; i < stars && i < static_cast<int>(flyStars.size()); ++i) {
+        FlyRewardItem* star = flyStars[static_cast<std::size_t>(i)].Get();
+        if (!star) continue;
+        star->SetItemCount("");
+        PlaceAtPlay(star->GetTransform(), (static_cast<float>(i) - 1) * 90);
+        star->GetTransform().SetLocalScale({0, 0, 0});
+        star->GetGameObject().SetActive(true);
+        engine::Ref<FlyRewardItem> token(star);
+        auto onArrive = [self, token, currentStar] {
+            if (!self) return;
+            if (ChestRewardController* icon = self->starChest.chestRewardController.Get())
+                icon->JumpStarChest(true);
+            self->starChest.FakeUpdateStarChess(++*currentStar);
+            if (token) token->GetGameObject().SetActive(false);
+        };
+        flights.push_back(
+            star->FlytoTarget(*chest, 1.25f, 0.75f, -3, true, onArrive, SfxClip::sfx_star_flying_to_chest));
+        if (stars >= 2) {
+            if (SoundController* sound = SoundController::instance.Get())
+                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+            co_await engine::Delay(325);
+            if (!self) co_return;
+        }
+    }
+    for (engine::Task<>& flight : flights) co_await flight;
 }
 
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
