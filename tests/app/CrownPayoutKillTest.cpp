@@ -103,8 +103,9 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
     RecordProperty("killed_before_payout", killedBeforePayout);
     RecordProperty("killed_after_payout", killedAfterPayout);
     RecordProperty("crowns_left_for_the_next_win", deferred);
-    std::printf("killed before the payout %d times, after it %d times\n", killedBeforePayout,
-                killedAfterPayout);
+    std::printf(
+        "killed before the payout %d times, after it %d times; crowns left for the next win %d times\n",
+        killedBeforePayout, killedAfterPayout, deferred);
     fs::remove_all(root);
 }
 
