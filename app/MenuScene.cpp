@@ -16,6 +16,7 @@
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
 #include "game/events/CrownWidgetBuilder.h"
+#include "game/events/HomeChests.h"
 #include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
@@ -84,6 +85,8 @@ void MenuScene::Build(engine::Scene&) {
     managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
     auto& menu = managers.AddComponent<MenuController>();
+    HomeChests::Build(OverlayKit::Rect("Chests", home, {0.5f, 0.3f}, {0, 330}, {1080, 300}).GetTransform(),
+                      menu.levelChest, menu.starChest);
     std::unique_ptr<engine::GameObject> purchase;
     std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
     menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));

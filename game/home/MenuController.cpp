@@ -9,6 +9,7 @@
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
+#include "game/events/PendingRewardGrants.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
@@ -26,6 +27,8 @@ constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
 }  // namespace
 
 void MenuController::Start() {
+    levelChest.GetCurretnLevelProcess();
+    starChest.GetCurretnLevelProcess();
     StartSequence().Forget();
 }
 
@@ -90,6 +93,10 @@ void MenuController::CheckNextLevel() {
 engine::Task<void> MenuController::RunFlow() {
     engine::Ref<MenuController> self(this);
     try {
+        // Rewards of a claim the app was stopped in are paid before anything else moves on.
+        PendingRewardGrants::GrantAll();
+        levelChest.GetCurretnLevelProcess();
+        starChest.GetCurretnLevelProcess();
         if (Configs::IsNextLevel) {
             if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
             if (Configs::UpdateLevelChess) {
@@ -126,8 +133,8 @@ engine::Task<void> MenuController::CheckAllReward() {
 }
 
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
-    if (levelChest.isCompleteTask() || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
-    if (starChest.isCompleteTask() || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
+    if (levelChest.isCompleteTask || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
+    if (starChest.isCompleteTask || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
     co_await HandleNextStep();
 }
 
