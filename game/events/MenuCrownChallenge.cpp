@@ -381,8 +381,12 @@ void MenuCrownChallenge::ShowCrownChallenge() {
     ui->LoadCrownChallengeIntroduce().Forget();
 }
 
-void MenuCrownChallenge::CheckUnlockCrownChallenge() {
-    RunUnlockTutorial().Forget();
+engine::Task<void> MenuCrownChallenge::CheckUnlockCrownChallenge() {
+    if (MenuCrownChallenge* crown = instance.Get()) {
+        co_await crown->RunUnlockTutorial();
+        co_return;
+    }
+    CrownUpdateHandled();
 }
 
 engine::Task<void> MenuCrownChallenge::RunUnlockTutorial() {

@@ -113,7 +113,9 @@ class MenuCrownChallenge : public engine::Component {
 
     // --- taps and tutorials
     void ShowCrownChallenge();
-    void CheckUnlockCrownChallenge();
+    // The end of every after-win crown update: the one-time unlock tutorial, then IsCrownUpdateHandled.
+    // Static, as the booster unlock popup hands back here; without a widget the update is simply done.
+    static engine::Task<void> CheckUnlockCrownChallenge();
     engine::Task<void> ShowBlackMaskAndHighLightCrown();
     static void CrownUpdateHandled() { IsCrownUpdateHandled = true; }
 

@@ -73,11 +73,19 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
         for (int i = 0; i < kAtOnce; ++i)
             children[static_cast<std::size_t>(i)] =
                 StartZorv(dirs[static_cast<std::size_t>(i)], 720);  // loading, then the whole flow
+        // Nobody taps the claim popup the restart may open: the start after it grants what is still owed.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int i = 0; i < kAtOnce; ++i) {
+                int status = 0;
+                waitpid(children[static_cast<std::size_t>(i)], &status, 0);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a restart ended badly";
+            }
+            if (pass == 0)
+                for (int i = 0; i < kAtOnce; ++i)
+                    children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 400);
+        }
         for (int i = 0; i < kAtOnce; ++i) {
-            int status = 0;
-            waitpid(children[static_cast<std::size_t>(i)], &status, 0);
             SCOPED_TRACE("killed after " + std::to_string(delays[static_cast<std::size_t>(i)]) + " ms");
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the restart ended badly";
             engine::PreferenceStore store(dirs[static_cast<std::size_t>(i)] / "prefs.db");
             EXPECT_EQ(store.GetInt("LevelIndex"), 16);
             EXPECT_FALSE(store.HasKey("CrownPendingRewards"));
