@@ -104,6 +104,7 @@ void MenuCrownChallenge::RemapReferences(const engine::CloneMap& map) {
     map.Remap(vfx_hit);
     map.Remap(vfx_star_icon_gift);
     map.Remap(flyCrown);
+    map.Remap(txtFlyCrownCount);
     map.Remap(desRewardCount);
     map.Remap(currentIconReward);
     map.Remap(flyIconReward);

@@ -60,6 +60,7 @@ class MenuCrownChallenge : public engine::Component {
     engine::Ref<engine::ParticleSystem> vfx_hit;
     engine::Ref<engine::ParticleSystem> vfx_star_icon_gift;
     engine::Ref<FlyObject> flyCrown;
+    engine::Ref<engine::Text> txtFlyCrownCount;  // the flying crowns' count
     engine::Ref<DestinationOfFlyObject> desRewardCount;
     engine::Ref<MenuCrownIconGift> currentIconReward;
     engine::Ref<MenuCrownIconGift> flyIconReward;

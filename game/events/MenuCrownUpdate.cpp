@@ -72,7 +72,7 @@ engine::Task<void> MenuCrownChallenge::RunCrownUpdate() {
     // The crowns fly in.
     if (CanvasModify* lift = canvasModify.Get()) lift->HightLight();
     if (FlyObject* fly = flyCrown.Get()) {
-        engine::Tweens::MoveY(fly->GetTransform(), -2.06f, 0.25f);
+        if (engine::Text* count = txtFlyCrownCount.Get()) count->SetText("x" + std::to_string(won));
         co_await fly->Show(std::to_string(won));
         if (!self) co_return;
         co_await engine::Delay(500);

@@ -71,8 +71,8 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
             ++(pending ? killedBeforePayout : killedAfterPayout);
         }
         for (int i = 0; i < kAtOnce; ++i)
-            children[static_cast<std::size_t>(i)] =
-                StartZorv(dirs[static_cast<std::size_t>(i)], 720);  // loading, then the whole flow
+            children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 480,
+                                                              true);  // loading, then the flow to the payout
         // Nobody taps the claim popup the restart may open: the start after it grants what is still owed.
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < kAtOnce; ++i) {
@@ -82,7 +82,8 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
             }
             if (pass == 0)
                 for (int i = 0; i < kAtOnce; ++i)
-                    children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 400);
+                    children[static_cast<std::size_t>(i)] =
+                        StartZorv(dirs[static_cast<std::size_t>(i)], 300, true);
         }
         for (int i = 0; i < kAtOnce; ++i) {
             SCOPED_TRACE("killed after " + std::to_string(delays[static_cast<std::size_t>(i)]) + " ms");

@@ -15,7 +15,8 @@
 
 namespace zorv_child {
 
-inline pid_t StartZorv(const std::filesystem::path& dir, int frames) {
+// fixedStep: frames of 1/60 s as fast as the machine runs them, instead of in real time.
+inline pid_t StartZorv(const std::filesystem::path& dir, int frames, bool fixedStep = false) {
     const pid_t pid = fork();
     if (pid == 0) {
         unsetenv("DISPLAY");
@@ -24,8 +25,12 @@ inline pid_t StartZorv(const std::filesystem::path& dir, int frames) {
         dup2(null, 1);
         dup2(null, 2);
         const std::string f = std::to_string(frames);
-        execl(ZORV_BINARY, ZORV_BINARY, "--headless", "--quit-after-frames", f.c_str(), "--data-dir",
-              dir.c_str(), static_cast<char*>(nullptr));
+        if (fixedStep)
+            execl(ZORV_BINARY, ZORV_BINARY, "--headless", "--fixed-dt", "0.0166667", "--quit-after-frames",
+                  f.c_str(), "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
+        else
+            execl(ZORV_BINARY, ZORV_BINARY, "--headless", "--quit-after-frames", f.c_str(), "--data-dir",
+                  dir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
