@@ -56,12 +56,14 @@ std::vector<RewardThresholdNode> CrownPayout::CollectAndPay(const std::vector<Re
     return paid;
 }
 
+// A step whose claimed flag is set was credited in the write that set it (the claim popup's cell).
 void CrownPayout::Grant(int id) {
     std::vector<RewardThresholdNode> pending = Pending();
     for (auto it = pending.begin(); it != pending.end(); ++it) {
         if (it->id != id) continue;
+        const std::string claimedKey = std::string(NodeKey) + std::to_string(id);
         engine::PrefsBatch batch;
-        if (!it->rewardItemData.empty()) {
+        if (!engine::Prefs::HasKey(claimedKey) && !it->rewardItemData.empty()) {
             const RewardItemData& reward = it->rewardItemData.front();
             if (RewardGrant::CanGrant(reward))
                 RewardGrant::Grant(reward);
@@ -69,7 +71,7 @@ void CrownPayout::Grant(int id) {
                 engine::Log::Format("CrownPayout: step {} pays {}, which cannot be granted here", id,
                                     reward.icon);
         }
-        engine::Prefs::SetInt(std::string(NodeKey) + std::to_string(id), 1);
+        engine::Prefs::SetInt(claimedKey, 1);
         pending.erase(it);
         Store(pending);
         batch.Commit();

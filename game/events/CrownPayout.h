@@ -19,7 +19,7 @@ class CrownPayout {
     // The paid steps not yet granted.
     static std::vector<RewardThresholdNode> Pending();
     // Grants the first reward of the listed step with that id and marks it claimed, in one write; an id no
-    // longer listed grants nothing.
+    // longer listed, or a step already marked claimed (its claim cell credited it), grants nothing.
     static void Grant(int id);
     // Every step still listed, granted at once.
     static void GrantAllPending();

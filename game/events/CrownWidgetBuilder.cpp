@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -12,6 +13,7 @@
 #include "game/events/MenuCrownIconGift.h"
 #include "game/foundation/CanvasModify.h"
 #include "game/foundation/DestinationOfFlyObject.h"
+#include "game/foundation/FlyObject.h"
 #include "game/foundation/PopUpShell.h"
 #include "game/foundation/UiSprites.h"
 #include "platform/ui/OverlayKit.h"
@@ -59,6 +61,8 @@ MenuCrownChallenge& CrownWidgetBuilder::Build(engine::Transform& parent) {
     engine::RectTransform& root = OverlayKit::Rect("CrownChallenge", parent, {0, 0.5f}, {24, 330}, kSize);
     engine::GameObject& g = root.GetGameObject();
     auto& widget = g.AddComponent<MenuCrownChallenge>();
+    // The spotlight lifts the card and then puts it back on the home screen's own layer.
+    g.AddComponent<engine::Canvas>().SetSortingLayerName("UI");
     widget.canvasModify = g.AddComponent<CanvasModify>();
     engine::RectTransform& content = OverlayKit::Stretch("Group", root.GetTransform());
     widget.group = content.GetGameObject().AddComponent<engine::CanvasGroup>();
@@ -103,6 +107,15 @@ MenuCrownChallenge& CrownWidgetBuilder::Build(engine::Transform& parent) {
     widget.lockChallenge = locked;
     PopUpShell::Image("Lock", l, UiSprites::Lock, {0, 36}, {80, 80}).SetRaycastTarget(false);
     widget.txtLevelUnlock = Label("TxtLevelUnlock", l, "", {0, -52}, {300, 56}, 36);
+
+    // The won level's crowns pop up mid-screen and fly into the card.
+    engine::RectTransform& fly = OverlayKit::Rect("FlyCrown", parent, {0.5f, 0.5f}, {0, 120}, {200, 200});
+    engine::UiImage& flyImage =
+        PopUpShell::Image("Crown", fly.GetTransform(), UiSprites::CrownBlue, {0, 10}, {200, 200});
+    flyImage.SetRaycastTarget(false);
+    flyImage.GetGameObject().AddComponent<CrowChallengeIcon>().crownIcon = flyImage;
+    widget.txtFlyCrownCount = Label("Count", fly.GetTransform(), "", {0, -90}, {200, 70}, 56);
+    widget.flyCrown = fly.GetGameObject().AddComponent<FlyObject>();
 
     engine::RectTransform& hand =
         OverlayKit::Rect("HandTut", root.GetTransform(), {1, 0.5f}, {40, 0}, {90, 90});

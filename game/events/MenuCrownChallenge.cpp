@@ -104,6 +104,7 @@ void MenuCrownChallenge::RemapReferences(const engine::CloneMap& map) {
     map.Remap(vfx_hit);
     map.Remap(vfx_star_icon_gift);
     map.Remap(flyCrown);
+    map.Remap(txtFlyCrownCount);
     map.Remap(desRewardCount);
     map.Remap(currentIconReward);
     map.Remap(flyIconReward);
@@ -381,8 +382,12 @@ void MenuCrownChallenge::ShowCrownChallenge() {
     ui->LoadCrownChallengeIntroduce().Forget();
 }
 
-void MenuCrownChallenge::CheckUnlockCrownChallenge() {
-    RunUnlockTutorial().Forget();
+engine::Task<void> MenuCrownChallenge::CheckUnlockCrownChallenge() {
+    if (MenuCrownChallenge* crown = instance.Get()) {
+        co_await crown->RunUnlockTutorial();
+        co_return;
+    }
+    CrownUpdateHandled();
 }
 
 engine::Task<void> MenuCrownChallenge::RunUnlockTutorial() {

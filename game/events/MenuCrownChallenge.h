@@ -60,6 +60,7 @@ class MenuCrownChallenge : public engine::Component {
     engine::Ref<engine::ParticleSystem> vfx_hit;
     engine::Ref<engine::ParticleSystem> vfx_star_icon_gift;
     engine::Ref<FlyObject> flyCrown;
+    engine::Ref<engine::Text> txtFlyCrownCount;  // the flying crowns' count
     engine::Ref<DestinationOfFlyObject> desRewardCount;
     engine::Ref<MenuCrownIconGift> currentIconReward;
     engine::Ref<MenuCrownIconGift> flyIconReward;
@@ -113,7 +114,9 @@ class MenuCrownChallenge : public engine::Component {
 
     // --- taps and tutorials
     void ShowCrownChallenge();
-    void CheckUnlockCrownChallenge();
+    // The end of every after-win crown update: the one-time unlock tutorial, then IsCrownUpdateHandled.
+    // Static, as the booster unlock popup hands back here; without a widget the update is simply done.
+    static engine::Task<void> CheckUnlockCrownChallenge();
     engine::Task<void> ShowBlackMaskAndHighLightCrown();
     static void CrownUpdateHandled() { IsCrownUpdateHandled = true; }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
+#include "game/events/ClaimYourRewardCanvas.h"
 #include "game/events/CrownPayout.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/MenuCrownIconGift.h"
@@ -26,6 +27,7 @@
 #include "game/foundation/DestinationOfFlyObject.h"
 #include "game/foundation/FlyObject.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/VibrationController.h"
 #include "game/foundation/ZorvManager.h"
 
@@ -70,7 +72,7 @@ engine::Task<void> MenuCrownChallenge::RunCrownUpdate() {
     // The crowns fly in.
     if (CanvasModify* lift = canvasModify.Get()) lift->HightLight();
     if (FlyObject* fly = flyCrown.Get()) {
-        engine::Tweens::MoveY(fly->GetTransform(), -2.06f, 0.25f);
+        if (engine::Text* count = txtFlyCrownCount.Get()) count->SetText("x" + std::to_string(won));
         co_await fly->Show(std::to_string(won));
         if (!self) co_return;
         co_await engine::Delay(500);
@@ -155,21 +157,57 @@ engine::Task<void> MenuCrownChallenge::ShowRewardCount(int value) {
     co_return;
 }
 
-// The claim popup comes with the reward popups; until it can be had, the paid steps are granted at once.
 engine::Task<void> MenuCrownChallenge::ClaimPaidSteps() {
-    if (DestinationOfFlyObject* counter = desRewardCount.Get()) counter->GetGameObject().SetActive(false);
+    engine::Ref<MenuCrownChallenge> self(this);
+    DestinationOfFlyObject* counter = desRewardCount.Get();
     if (paidSteps.empty()) {
+        if (counter) counter->GetGameObject().SetActive(false);
         CheckUnlockBoost();
         co_return;
     }
-    if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onHideAllUI.Invoke();
-    for (const RewardThresholdNode& step : paidSteps) CrownPayout::Grant(step.id);
+    UiManager* ui = UiManager::instance.Get();
+    UiManager::PopUp popup;
+    if (ui) popup = co_await ui->LoadClaimYourRewardCanvas();
+    if (!self) co_return;
+    auto* canvas = popup ? popup->GetComponentInChildren<ClaimYourRewardCanvas>(true) : nullptr;
+    if (!canvas) {
+        // No popup to claim in: the paid steps are granted at once.
+        engine::Log::Write(
+            "MenuCrownChallenge: the claim popup did not open; the crown steps are granted at once");
+        if (counter) counter->GetGameObject().SetActive(false);
+        CrownPayout::GrantAllPending();
+        paidSteps.clear();
+        CheckUnlockBoost();
+        co_return;
+    }
+    // Each cell credits its step and marks it claimed in one write; what a cell could not credit is
+    // granted when the popup is done.
+    engine::Ref<ClaimYourRewardCanvas> claim(canvas);
+    canvas->Init(
+        paidSteps,
+        [self] {
+            CrownPayout::GrantAllPending();
+            if (self) self->CheckUnlockBoost();
+        },
+        TrackingPlacement::crown_challenge);
     paidSteps.clear();
-    if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onShowAllUI.Invoke();
-    CheckUnlockBoost();
+    if (counter) {
+        engine::Task<> swell = engine::Tweens::Scale(counter->GetTransform(), 1.2f, 0.2f).AwaitCompletion();
+        co_await swell;
+        if (!self) co_return;
+    }
+    if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onHideAllUI.Invoke();
+    if (DestinationOfFlyObject* still = desRewardCount.Get()) {
+        still->GetGameObject().SetActive(false);
+        still->GetTransform().SetLocalScale({1, 1, 1});
+    }
+    if (ClaimYourRewardCanvas* still = claim.Get()) {
+        engine::Task<> shown = still->Show(0);
+        co_await shown;
+    }
 }
 
 void MenuCrownChallenge::CheckUnlockBoost() {
     if (showUnlockedBoost && showUnlockedBoost(Configs::LevelIndex + 1)) return;
-    CheckUnlockCrownChallenge();
+    CheckUnlockCrownChallenge().Forget();
 }

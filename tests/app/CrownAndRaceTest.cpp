@@ -11,8 +11,10 @@
 #include "engine/core/Clock.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/events/ClaimYourRewardCanvas.h"
 #include "game/events/CrownChallengeIntroduceManager.h"
 #include "game/events/CrownPayout.h"
 #include "game/events/CrownRoadMapManager.h"
@@ -106,7 +108,18 @@ TEST_F(CrownAndRaceTest, AWonLevelsCrownsJoinTheTotalAndPayEveryStepTheyReachWit
     // The level scene leaves its crowns and its win.
     Configs::CurrentCrownCollected = twoSteps + 3;
     Configs::IsNextLevel = true;
-    ReloadMenu(h);
+    ZorvManager::Instance->LoadSceneSplash("Menu").Forget();
+    ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<ClaimYourRewardCanvas>(); }, kMenuFrames))
+        << "the paid steps wait in the claim popup";
+    ClaimYourRewardCanvas& claim = *engine::FindObjectOfType<ClaimYourRewardCanvas>();
+    EXPECT_GE(claim.itemContainer->GetChildCount(), 2);
+    EXPECT_EQ(static_cast<int>(Configs::CurrentRoadMapLevel), 2) << "the payout is stored before the claim";
+    EXPECT_FALSE(PlayAccepted());
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return claim.btnClaim->GetGameObject().IsActiveSelf() && claim.btnClaim->IsInteractable(); },
+        300));
+    h.TapUi(*claim.btnClaim);
+    ASSERT_TRUE(h.StepUntil(PlayAccepted, kMenuFrames));
     EXPECT_EQ(static_cast<int>(Configs::CurrentCrownCollected), 0);
     EXPECT_EQ(static_cast<int>(Configs::TotalCrownsCollected), 3);
     EXPECT_EQ(static_cast<int>(Configs::CurrentRoadMapLevel), 2);

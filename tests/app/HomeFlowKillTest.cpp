@@ -17,36 +17,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZorvChild.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-pid_t StartZorv(const fs::path& dir, int frames) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string f = std::to_string(frames);
-        execl(ZORV_BINARY, ZORV_BINARY, "--headless", "--quit-after-frames", f.c_str(), "--data-dir",
-              dir.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return pid;
-}
+using zorv_child::StartZorv;
+using zorv_child::WriteQuickServices;
 
 // A data folder whose last level, level 10 (100 coins), was just won.
 void PrepareWonLevel(const fs::path& dir) {
-    fs::create_directories(dir);
-    std::ifstream shipped(fs::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
-    nlohmann::json services = nlohmann::json::parse(shipped);
-    services["consent"]["answerDelaySeconds"] = 0.0;
-    services["remoteConfig"]["latencySeconds"] = 0.0;
-    std::ofstream(dir / "services.json") << services.dump(2);
+    WriteQuickServices(dir);
     engine::PreferenceStore store(dir / "prefs.db");
     store.SetInt("LevelIndex", 9);
     store.SetInt("IsNextLevel", 1);
