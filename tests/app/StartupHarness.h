@@ -124,6 +124,17 @@ class StartupHarness {
         }
         return predicate();
     }
+    // As StepUntil, taking each booster unlock announcement on the way with its get tap, as a player must
+    // before the home screen goes on.
+    template <typename P>
+    bool StepUntilPastAnnouncements(P predicate, int limit) {
+        return StepUntil(
+            [&] {
+                if (engine::Button* get = FindVisibleButton("btnGet")) TapUi(*get);
+                return predicate();
+            },
+            limit);
+    }
     // A tap at the centre of a UI element, and frames for the click to land.
     void TapUi(const engine::Component& element) {
         const auto corners = element.GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
