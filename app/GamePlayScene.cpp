@@ -65,6 +65,7 @@
 #include "game/level_screens/VictoryTransation.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 using engine::Color;
@@ -613,6 +614,9 @@ void GamePlayScene::Build(engine::Scene&) {
     tracking.AddComponent<TrackingMatchAction>();
 
     BuildLevelStartBoosters();
+    // The level's analytics name the current chapter.
+    GameObject& story = GameObject::Create("StoriesManager");
+    story.AddComponent<StoriesManager>().InitChapters().Forget();
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();

@@ -3,17 +3,15 @@
 #include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
-#include "engine/ui/Button.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
-#include "game/events/MenuCrownChallenge.h"
+#include "game/events/BoosterUnlockCanvas.h"
 #include "game/foundation/UiManager.h"
-#include "game/home/RoadMapController.h"
-#include "game/level_screens/BoosterUnlockCanvas.h"
+#include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -34,6 +32,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     ShopController::RegisterPrefab();
     HeaderUIManager::openShop = [] {
+        // At home the shop is a page of the pager; elsewhere a popup.
+        if (SelectHolder* bar = SelectHolder::Instance()) {
+            bar->QuickShowShop();
+            return;
+        }
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
     };
@@ -46,12 +49,6 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     BoosterUnlockCanvas::RegisterPrefab();
-    MenuCrownChallenge::showBoosterUnlock = &BoosterUnlockCanvas::ShowForComingLevel;
-    BoosterUnlockCanvas::playButton = []() -> engine::Transform* {
-        RoadMapController* road = RoadMapController::Instance();
-        engine::Button* play = road ? road->PlayButton() : nullptr;
-        return play ? &play->GetTransform() : nullptr;
-    };
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 

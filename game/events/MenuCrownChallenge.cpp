@@ -1,9 +1,11 @@
 #include "game/events/MenuCrownChallenge.h"
 
+#include "game/events/BoosterUnlockCanvas.h"
+
 #include "game/foundation/ZorvManager.h"
 
 engine::Task<void> MenuCrownChallenge::UpdateCrownProgress() {
-    if (showBoosterUnlock && showBoosterUnlock()) co_return;
+    if (BoosterUnlockCanvas::ShowForComingLevel()) co_return;
     co_await CheckUnlockCrownChallenge();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/RewardManager.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/ZorvManager.h"
@@ -285,7 +286,7 @@ void GameManager::LevelLoadFailed(const std::string& what) {
 }
 
 void GameManager::CheckX2Crown() {
-    isX2CrownClaimed = false;  // the double-crown reward arrives with the rewards
+    isX2CrownClaimed = RewardManager::GetCurrentFreeTimeX2Crown() > 0;
 }
 
 void GameManager::RandomObjectPositionAndRotation(MatchObject& _matchObject) {

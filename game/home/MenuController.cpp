@@ -12,6 +12,7 @@
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
 
 void MenuController::Start() {
@@ -26,6 +27,7 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
+    if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();

@@ -7,11 +7,11 @@
 #include "StartupHarness.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
+#include "game/events/BoosterUnlockCanvas.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/BoostManager.h"
-#include "game/level_screens/BoosterUnlockCanvas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/level_screens/BoosterUnlockCanvas.h"
+#include "game/events/BoosterUnlockCanvas.h"
 
 #include <exception>
 
@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 #include "game/events/MenuCrownChallenge.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DestinationOfFlyObject.h"
@@ -43,7 +44,8 @@ void BoosterUnlockCanvas::GetClick() {
 
 engine::Task<void> BoosterUnlockCanvas::GetBoost() {
     engine::Ref<BoosterUnlockCanvas> self(this);
-    engine::Transform* target = playButton ? playButton() : nullptr;
+    engine::Transform* target =
+        RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
     if (engine::UiImage* icon = imgBoosterIcon.Get()) {
         // Out of the body, so that the body's fade leaves it on screen.
         icon->GetTransform().SetParent(&GetTransform(), true);

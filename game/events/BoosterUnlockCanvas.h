@@ -2,9 +2,6 @@
 // The home screen's announcement of a booster that becomes usable at the coming level: its name, what it
 // does and the amount the player starts with. The get tap flies its icon to the road map's Play button and
 // hands the home flow back to the crown step. Grants nothing. A fresh copy per booster, released once done.
-#include <functional>
-#include <memory>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -16,17 +13,9 @@
 #include "game/foundation/BoostData.h"
 #include "game/foundation/PopUpAnimation.h"
 
-namespace engine {
-class Transform;
-}
-
 class BoosterUnlockCanvas final : public engine::Component {
   public:
     static constexpr const char* Address = "Assets/ZorvResources/UI/MenuPopup/UnlockBoostCanvas.prefab";
-    // The road map's Play button, where the icon lands; the home screen sets it. Empty or null: the icon
-    // fades where it is.
-    static inline std::function<engine::Transform*()> playButton;
-
     engine::Ref<engine::Text> txtBoosterName, txtBoosterDescription, txtBoosterAmount;
     engine::Ref<engine::UiImage> imgBoosterIcon;
     engine::Ref<engine::CanvasGroup> main;
