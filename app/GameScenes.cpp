@@ -12,6 +12,7 @@
 #include "game/events/BoosterUnlockCanvas.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -32,8 +33,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     ShopController::RegisterPrefab();
     HeaderUIManager::openShop = [] {
-        // At home the shop is a page of the pager; elsewhere a popup.
+        // At home the shop is a page of the pager, which replaces an open pre-level popup; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {
+            if (LevelInfoCanvas* popup = LevelInfoCanvas::Instance.Get();
+                popup && popup->GetGameObject().IsActiveSelf())
+                popup->QuickDestroy();
             bar->QuickShowShop();
             return;
         }
