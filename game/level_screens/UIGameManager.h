@@ -96,6 +96,7 @@ class UIGameManager final : public engine::Component {
 
   private:
     engine::Task<void> ShowPurchaseBoosterAsync(BoostInfo boostInfo);
+    void OnApplicationFocus(bool hasFocus);
     // The world point at height y above the board that the camera sees behind a HUD element.
     engine::Vector3 UiPointOverBoard(const engine::Transform& element, float y) const;
     void ShowLevelText();
@@ -109,7 +110,7 @@ class UIGameManager final : public engine::Component {
     bool levelShown = false;    // InitUI ran: the label names the level
     engine::Ref<engine::GameObject> purchaseBooster;
     bool purchaseLoading = false;
-    engine::EventHandle localeChanged;
+    engine::EventHandle localeChanged, focusChanged;
 
     // --- LevelHudLink, connected while this is the live HUD
     void ConnectLevel();
