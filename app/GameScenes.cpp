@@ -11,6 +11,7 @@
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
+#include "game/home/SettingsPopupManager.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -30,6 +31,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
     };
     ShopController::RegisterPrefab();
+    SettingsPopupManager::RegisterPrefab();
     HeaderUIManager::openShop = [] {
         // At home the shop is a page of the pager; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {

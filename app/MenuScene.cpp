@@ -14,6 +14,7 @@
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/SavedProgressNotice.h"
+#include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
@@ -65,6 +66,9 @@ void MenuScene::Build(engine::Scene&) {
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     managers.AddComponent<LevelsManager>();
     managers.AddComponent<MenuController>();
+    // The settings' language list adds and removes the Chinese font through the scene's own font manager.
+    if (!TextFontManager::Instance())
+        engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();
 
     // Entered directly (--scene Menu) the loading scene's lives service is missing.
     LifeManager::CreateForRun();

@@ -28,7 +28,8 @@ void LocalizedText::Refresh() {
         leftToRightX = rect->GetAnchoredPosition().x;
         placeTaken = true;
     }
-    rect->SetAnchoredPosition({IsRightToLeft() ? -leftToRightX : leftToRightX, rect->GetAnchoredPosition().y});
+    rect->SetAnchoredPosition(
+        {IsRightToLeft() ? -leftToRightX : leftToRightX, rect->GetAnchoredPosition().y});
 }
 
 void LocalizedText::OnEnable() {

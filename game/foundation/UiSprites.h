@@ -50,17 +50,20 @@ inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
 
 // --- the player avatars, 160x160, by id - 1; the profile's sprite registry names them "avatar_<id>"
 inline constexpr std::array Avatars{
-    UiSprite{"UI/Sprites/avatar_1", {}},  UiSprite{"UI/Sprites/avatar_2", {}},  UiSprite{"UI/Sprites/avatar_3", {}},
-    UiSprite{"UI/Sprites/avatar_4", {}},  UiSprite{"UI/Sprites/avatar_5", {}},  UiSprite{"UI/Sprites/avatar_6", {}},
-    UiSprite{"UI/Sprites/avatar_7", {}},  UiSprite{"UI/Sprites/avatar_8", {}},  UiSprite{"UI/Sprites/avatar_9", {}},
-    UiSprite{"UI/Sprites/avatar_10", {}}, UiSprite{"UI/Sprites/avatar_11", {}}, UiSprite{"UI/Sprites/avatar_12", {}},
-    UiSprite{"UI/Sprites/avatar_13", {}}, UiSprite{"UI/Sprites/avatar_14", {}}, UiSprite{"UI/Sprites/avatar_15", {}},
-    UiSprite{"UI/Sprites/avatar_16", {}}, UiSprite{"UI/Sprites/avatar_17", {}}};
+    UiSprite{"UI/Sprites/avatar_1", {}},  UiSprite{"UI/Sprites/avatar_2", {}},
+    UiSprite{"UI/Sprites/avatar_3", {}},  UiSprite{"UI/Sprites/avatar_4", {}},
+    UiSprite{"UI/Sprites/avatar_5", {}},  UiSprite{"UI/Sprites/avatar_6", {}},
+    UiSprite{"UI/Sprites/avatar_7", {}},  UiSprite{"UI/Sprites/avatar_8", {}},
+    UiSprite{"UI/Sprites/avatar_9", {}},  UiSprite{"UI/Sprites/avatar_10", {}},
+    UiSprite{"UI/Sprites/avatar_11", {}}, UiSprite{"UI/Sprites/avatar_12", {}},
+    UiSprite{"UI/Sprites/avatar_13", {}}, UiSprite{"UI/Sprites/avatar_14", {}},
+    UiSprite{"UI/Sprites/avatar_15", {}}, UiSprite{"UI/Sprites/avatar_16", {}},
+    UiSprite{"UI/Sprites/avatar_17", {}}};
 
-inline constexpr std::array All{Panel,    PanelInner, Ribbon,      ButtonGreen, ButtonBlue, ButtonOrange,
-                                Close,    Coin,       Heart,       Star,        Lock,       Tick,
-                                Hand,     IconShop,   IconHome,    IconStories, Magnet,     Undo,
-                                Freeze,   Fan,        Bomb,        MegaClock};
+inline constexpr std::array All{Panel,  PanelInner, Ribbon,   ButtonGreen, ButtonBlue, ButtonOrange,
+                                Close,  Coin,       Heart,    Star,        Lock,       Tick,
+                                Hand,   IconShop,   IconHome, IconStories, Magnet,     Undo,
+                                Freeze, Fan,        Bomb,     MegaClock};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.

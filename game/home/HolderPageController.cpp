@@ -33,9 +33,11 @@ void HolderPageController::InitHoldePage() {
         canvasHeight = parent->GetRect().height;
     }
     for (PageView& page : pageView)
-        if (engine::RectTransform* rect = page.rectTransform.Get()) rect->SetSizeDelta({canvasWidth, canvasHeight});
+        if (engine::RectTransform* rect = page.rectTransform.Get())
+            rect->SetSizeDelta({canvasWidth, canvasHeight});
     // The shop lies one page right of home and the stories one left: the pager's x is width x index.
-    if (engine::RectTransform* shop = pageView[1].rectTransform.Get()) shop->SetAnchoredPosition({canvasWidth, 0});
+    if (engine::RectTransform* shop = pageView[1].rectTransform.Get())
+        shop->SetAnchoredPosition({canvasWidth, 0});
     if (engine::RectTransform* stories = pageView[0].rectTransform.Get())
         stories->SetAnchoredPosition({-canvasWidth, 0});
     DisableOutSizeCamCanvas(0);
@@ -52,7 +54,8 @@ void HolderPageController::ChangePage(int index, std::function<void()> actionDon
     for (int i = 0; i < static_cast<int>(pageView.size()); ++i) FadeTo(pageView[i], i == shown ? 1.f : 0.f);
     if (auto* rect = GetGameObject().GetComponent<engine::RectTransform>()) {
         engine::Tweens::Kill(*rect);
-        engine::Tween slide = engine::UiTweens::AnchorPosX(*rect, canvasWidth * static_cast<float>(index), 0.25f);
+        engine::Tween slide =
+            engine::UiTweens::AnchorPosX(*rect, canvasWidth * static_cast<float>(index), 0.25f);
         if (actionDone) slide.OnComplete(std::move(actionDone));
     } else if (actionDone) {
         actionDone();
@@ -81,8 +84,8 @@ engine::Task<void> HolderPageController::LoadShopPage() {
     if (!parent) co_return;
     engine::Ref<engine::GameObject> page;
     try {
-        page = co_await AddressablesManager::InstantiateGameObjectWithParent(kShopAddress, parent->GetTransform(),
-                                                                            cancellationTokenSource.Token());
+        page = co_await AddressablesManager::InstantiateGameObjectWithParent(
+            kShopAddress, parent->GetTransform(), cancellationTokenSource.Token());
     } catch (const engine::OperationCanceledException&) {
         co_return;
     } catch (const std::exception& e) {

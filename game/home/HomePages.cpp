@@ -47,7 +47,8 @@ struct ButtonSpec {
 };
 
 BottomButton& MakeButton(const ButtonSpec& spec, int index, float x, engine::Transform& bar) {
-    engine::RectTransform& rect = OverlayKit::Rect(spec.name, bar, {0.5f, 0.5f}, {x, 0}, {kButtonWidth, kBarHeight});
+    engine::RectTransform& rect =
+        OverlayKit::Rect(spec.name, bar, {0.5f, 0.5f}, {x, 0}, {kButtonWidth, kBarHeight});
     // A clear image takes the tap over the whole cell.
     OverlayKit::Fill(rect, Color::Clear());
     engine::GameObject& g = rect.GetGameObject();
@@ -58,8 +59,8 @@ BottomButton& MakeButton(const ButtonSpec& spec, int index, float x, engine::Tra
     button.selectedColor = kSelectedCaption;
     button.logsShopVisit = spec.indexPage == -1;
 
-    engine::RectTransform& normal = OverlayKit::Rect("iconDeSelect", rect.GetTransform(), {0.5f, 0.5f}, {0, 24},
-                                                     {104, 104});
+    engine::RectTransform& normal =
+        OverlayKit::Rect("iconDeSelect", rect.GetTransform(), {0.5f, 0.5f}, {0, 24}, {104, 104});
     auto& normalImage = normal.GetGameObject().AddComponent<engine::UiImage>();
     UiSprites::Apply(normalImage, *spec.icon);
     normalImage.SetColor({0.82f, 0.78f, 0.92f});
@@ -75,8 +76,8 @@ BottomButton& MakeButton(const ButtonSpec& spec, int index, float x, engine::Tra
 
     engine::RectTransform& captionRect =
         OverlayKit::Rect("txt_lable", rect.GetTransform(), {0.5f, 0.5f}, {0, -62}, {kButtonWidth - 20, 60});
-    engine::Text& caption =
-        OverlayKit::Label(captionRect, "", {.fontSize = 44, .outline = Color{0.47f, 0.21f, 0.81f}, .outlineWidth = 0.25f});
+    engine::Text& caption = OverlayKit::Label(
+        captionRect, "", {.fontSize = 44, .outline = Color{0.47f, 0.21f, 0.81f}, .outlineWidth = 0.25f});
     caption.SetRaycastTarget(false);
     caption.GetGameObject().AddComponent<LocalizedText>().key = spec.captionKey;
     button.txt_lable = caption;
@@ -95,8 +96,8 @@ void BuildBar(engine::Transform& canvas, HolderPageController& pages) {
     holder.pageController = pages;
     holder.easing = 0.5f;
     holder.xanhPosX = {-kButtonWidth, 0, kButtonWidth};
-    engine::RectTransform& xanh =
-        OverlayKit::Rect("xanh", bar.GetTransform(), {0.5f, 0.5f}, {0, 0}, {kButtonWidth - 24, kBarHeight - 28});
+    engine::RectTransform& xanh = OverlayKit::Rect("xanh", bar.GetTransform(), {0.5f, 0.5f}, {0, 0},
+                                                   {kButtonWidth - 24, kBarHeight - 28});
     OverlayKit::Rounded(xanh, 40, kHighlight).SetRaycastTarget(false);
     holder.xanh = xanh.GetTransform();
 

@@ -22,10 +22,10 @@ class SelectHolder final : public Singleton<SelectHolder>,
                            public engine::EndDragHandler {
   public:
     engine::Ref<engine::Transform> xanh;
-    float easing = 0.5f;                        // seconds of the highlight's move
-    int currentPage = 2;                        // 1-based: the home button
+    float easing = 0.5f;                               // seconds of the highlight's move
+    int currentPage = 2;                               // 1-based: the home button
     std::array<engine::Ref<BottomButton>, 3> buttons;  // shop, home, stories
-    std::vector<float> xanhPosX;                // the highlight's local x under each button
+    std::vector<float> xanhPosX;                       // the highlight's local x under each button
     engine::Ref<HolderPageController> pageController;
 
     // Selects the button with that 1-based index and shows its page.

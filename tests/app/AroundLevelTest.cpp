@@ -30,6 +30,7 @@
 
 namespace {
 
+using startup_test::FindButton;
 using startup_test::FreshDir;
 using startup_test::StartupHarness;
 
@@ -41,13 +42,6 @@ nlohmann::json QuickAds(const nlohmann::json& patch = nlohmann::json::object()) 
                           {"impressionDelaySeconds", 0.0}};
     ads.merge_patch(patch);
     return {{"ads", ads}};
-}
-
-// The button of that name that a player can see now.
-engine::Button* FindButton(const std::string& name) {
-    for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
-        if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
-    return nullptr;
 }
 
 bool IsGoalType(const std::string& type) {

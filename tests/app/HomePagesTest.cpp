@@ -25,8 +25,8 @@ class HomePagesTest : public ::testing::Test {
     HomePagesTest() : dataDir(FreshDir("home-pages")), h(dataDir) {
         h.Enter();
         EXPECT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 600));
-        EXPECT_TRUE(h.StepUntil([] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; },
-                                600));
+        EXPECT_TRUE(h.StepUntil(
+            [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 600));
     }
     ~HomePagesTest() override {
         h.game.reset();
@@ -35,7 +35,9 @@ class HomePagesTest : public ::testing::Test {
 
     static SelectHolder& Bar() { return *SelectHolder::Instance(); }
     static HolderPageController& Pages() { return *HolderPageController::Instance(); }
-    static float PageAlpha(int slot) { return Pages().pageView[static_cast<std::size_t>(slot)].canvasGroup->GetAlpha(); }
+    static float PageAlpha(int slot) {
+        return Pages().pageView[static_cast<std::size_t>(slot)].canvasGroup->GetAlpha();
+    }
     static float PagerX() {
         return Pages().GetGameObject().GetComponent<engine::RectTransform>()->GetAnchoredPosition().x;
     }
@@ -87,8 +89,7 @@ TEST_F(HomePagesTest, TheShopPageIsMadeOnTheFirstVisitAndKept) {
     ASSERT_TRUE(h.StepUntil([] { return static_cast<bool>(Pages().shopPage); }, 120));
     const engine::GameObject* first = Pages().shopPage.Get();
     EXPECT_TRUE(first->GetComponent<ShopController>());
-    EXPECT_EQ(first->GetParent(),
-              &Pages().pageView[1].rectTransform->GetGameObject());
+    EXPECT_EQ(first->GetParent(), &Pages().pageView[1].rectTransform->GetGameObject());
     TapButton(1);
     TapButton(0);
     EXPECT_EQ(Pages().shopPage.Get(), first);
