@@ -1,9 +1,11 @@
 #include "app/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,12 +15,16 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
+#include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -32,6 +38,12 @@ const Color kPath{0.86f, 0.76f, 0.93f};
 
 void Play() {
     if (MenuController* menu = MenuController::Instance()) menu->PlayGame();
+}
+
+engine::Transform* PlayButton() {
+    RoadMapController* roadMap = RoadMapController::Instance();
+    engine::Button* button = roadMap ? roadMap->PlayButton() : nullptr;
+    return button ? &button->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -64,14 +76,27 @@ void MenuScene::Build(engine::Scene&) {
     roadMap.Build(road.GetTransform(), &Play);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
+    // The story settles its chapters before the level window and the home flow read them.
+    managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
-    managers.AddComponent<MenuController>();
+    auto& menu = managers.AddComponent<MenuController>();
+    std::unique_ptr<engine::GameObject> purchase;
+    std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
+    menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
+    engine::SceneManager::Current()->Attach(std::move(purchase));
     // The settings' language list adds and removes the Chinese font through the scene's own font manager.
     if (!TextFontManager::Instance())
         engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();
 
-    // Entered directly (--scene Menu) the loading scene's lives service is missing.
+    RewardItemBase::playButtonTarget = &PlayButton;
+
+    // Entered directly (--scene Menu) the loading scene's lives service and booster counts are missing.
     LifeManager::CreateForRun();
+    if (!BoostManager::Instance()) {
+        engine::GameObject& boosts = engine::GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     HeaderBar::BuildOnOwnCanvas();
 }
 

@@ -7,6 +7,7 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/home/BottomButton.h"
 #include "game/home/HolderPageController.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ void SelectHolder::QuickShowHome() {
 }
 
 void SelectHolder::QuickShowShop() {
+    LevelInfoCanvas* preLevel = LevelInfoCanvas::Instance.Get();
+    if (preLevel && preLevel->GetGameObject().IsActiveInHierarchy()) preLevel->QuickDestroy();
     ShowHeader(false);
     if (BottomButton* shop = buttons[0].Get()) shop->SlectPage();
 }

@@ -10,10 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/foundation/Configs.h"
 #include "game/home/BottomButton.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/MenuController.h"
 #include "game/home/SelectHolder.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 
 namespace {
 
@@ -132,6 +134,19 @@ TEST_F(HomePagesTest, TheQuickChangesSwitchPagesAndTheHeaderShopButtonOpensTheSh
     h.Step(30);
     EXPECT_EQ(Pages().currentPage, PageType::HOME);
     EXPECT_TRUE(HeaderUIManager::Instance()->isShow);
+}
+
+TEST_F(HomePagesTest, TheShopFromAnOpenPreLevelPopupClosesThePopupFirst) {
+    Configs::LevelIndex = 3;  // past the first level, Play opens the pre-level popup
+    MenuController::Instance()->PlayGame();
+    ASSERT_TRUE(h.StepUntil(
+        [] { return LevelInfoCanvas::Instance && LevelInfoCanvas::Instance->GetGameObject().IsActiveSelf(); },
+        60));
+    h.Step(30);
+    HeaderUIManager::openShop();
+    h.Step(60);
+    EXPECT_FALSE(LevelInfoCanvas::Instance->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Pages().currentPage, PageType::SHOP);
 }
 
 TEST_F(HomePagesTest, AnUnknownPageIndexShowsTheStoriesPageAndKeepsTheCurrentPage) {

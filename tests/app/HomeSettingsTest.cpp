@@ -30,7 +30,7 @@
 
 namespace {
 
-using startup_test::FindButton;
+using startup_test::FindVisibleButton;
 using startup_test::FreshDir;
 using startup_test::StartupHarness;
 
@@ -55,17 +55,17 @@ class HomeSettingsTest : public ::testing::Test {
     }
     // Taps the header's settings button and waits for the popup.
     static SettingsPopupManager& Open(StartupHarness& h) {
-        h.TapUi(*FindButton("BtnSetting"));
-        EXPECT_TRUE(
-            h.StepUntil([] { return SettingsPopupManager::Instance() && FindButton("MusicSwitch"); }, 120));
+        h.TapUi(*FindVisibleButton("BtnSetting"));
+        EXPECT_TRUE(h.StepUntil(
+            [] { return SettingsPopupManager::Instance() && FindVisibleButton("MusicSwitch"); }, 120));
         h.Step(30);
         return *SettingsPopupManager::Instance();
     }
     // Back from the language list first, as a player would.
     static void Close(StartupHarness& h) {
-        if (engine::Button* back = FindButton("BtnBack")) h.TapUi(*back);
+        if (engine::Button* back = FindVisibleButton("BtnBack")) h.TapUi(*back);
         h.Step(30);
-        h.TapUi(*FindButton("BtnClose"));
+        h.TapUi(*FindVisibleButton("BtnClose"));
         EXPECT_TRUE(h.StepUntil([] { return !SettingsPopupManager::Instance(); }, 600));
     }
     static LanguagesPopupElement* Row(const std::string& symbol) {
@@ -84,12 +84,12 @@ TEST_F(HomeSettingsTest, EachSwitchChangesItsChannelAndTheChoiceSurvivesARestart
         SettingsPopupManager& settings = Open(*h);
         EXPECT_TRUE(settings.musicSwitchButton->GetState());
         EXPECT_TRUE(settings.soundSwitchButton->GetState());
-        EXPECT_FALSE(FindButton("VibrationSwitch")) << "this device has no haptics";
+        EXPECT_FALSE(FindVisibleButton("VibrationSwitch")) << "this device has no haptics";
         EXPECT_EQ(settings.txt_ver->GetText(), "v_1.0.0_") << "the desktop bridge has no user agent";
 
-        h->TapUi(*FindButton("MusicSwitch"));
-        h->TapUi(*FindButton("SoundSwitch"));
-        h->TapUi(*FindButton("NotificationSwitch"));
+        h->TapUi(*FindVisibleButton("MusicSwitch"));
+        h->TapUi(*FindVisibleButton("SoundSwitch"));
+        h->TapUi(*FindVisibleButton("NotificationSwitch"));
         EXPECT_FALSE(settings.musicSwitchButton->GetState());
         EXPECT_TRUE(SoundController::instance->bgmAudioSource->IsMuted()) << "the music stops";
         EXPECT_TRUE(engine::Prefs::HasKey("TURN_OFF_MUSIC"));
@@ -104,7 +104,7 @@ TEST_F(HomeSettingsTest, EachSwitchChangesItsChannelAndTheChoiceSurvivesARestart
     EXPECT_FALSE(settings.musicSwitchButton->GetState());
     EXPECT_FALSE(settings.soundSwitchButton->GetState());
     EXPECT_FALSE(settings.notificationSwitchButton->GetState());
-    h->TapUi(*FindButton("NotificationSwitch"));
+    h->TapUi(*FindVisibleButton("NotificationSwitch"));
     EXPECT_TRUE(static_cast<bool>(NotificationController::isOn))
         << "turned on again with the permission there";
 }
@@ -147,7 +147,7 @@ TEST_F(HomeSettingsTest, EveryLanguageRelaysTheHomeScreenWithNoMissingGlyphAndAr
     engine::RectTransform& knob = *settings.musicSwitchButton->GetComponent<engine::RectTransform>();
     for (const char* symbol : {"fr", "ar", "zh", "id", "pt", "es", "th", "vi", "en"}) {
         SCOPED_TRACE(symbol);
-        h->TapUi(*FindButton("BtnLanguage"));
+        h->TapUi(*FindVisibleButton("BtnLanguage"));
         ASSERT_TRUE(h->StepUntil([] { return Row("fr") != nullptr; }, 60));
         h->Step(30);
         h->TapUi(*Row(symbol));
@@ -155,7 +155,7 @@ TEST_F(HomeSettingsTest, EveryLanguageRelaysTheHomeScreenWithNoMissingGlyphAndAr
         EXPECT_EQ(static_cast<std::string>(Configs::CurrentLanguage), symbol);
         for (auto* row : engine::SceneManager::Current()->FindObjectsOfType<LanguagesPopupElement>())
             EXPECT_EQ(row->IsChecked(), row->symbol == symbol) << row->symbol;
-        h->TapUi(*FindButton("BtnBack"));
+        h->TapUi(*FindVisibleButton("BtnBack"));
         h->Step(30);
 
         EXPECT_EQ(HomeCaption(), Shipped(symbol, "home"));
@@ -181,7 +181,7 @@ TEST_F(HomeSettingsTest, TheChosenLanguageIsKeptAcrossARestartAndOnlyChineseKeep
     {
         auto h = Boot();
         Open(*h);
-        h->TapUi(*FindButton("BtnLanguage"));
+        h->TapUi(*FindVisibleButton("BtnLanguage"));
         ASSERT_TRUE(h->StepUntil([] { return Row("zh") != nullptr; }, 60));
         h->Step(30);
         h->TapUi(*Row("zh"));
@@ -194,7 +194,7 @@ TEST_F(HomeSettingsTest, TheChosenLanguageIsKeptAcrossARestartAndOnlyChineseKeep
     EXPECT_EQ(static_cast<std::string>(Configs::CurrentLanguage), "zh");
     EXPECT_EQ(HomeCaption(), Shipped("zh", "home"));
     Open(*h);
-    h->TapUi(*FindButton("BtnLanguage"));
+    h->TapUi(*FindVisibleButton("BtnLanguage"));
     ASSERT_TRUE(h->StepUntil([] { return Row("fr") != nullptr; }, 60));
     h->Step(30);
     h->TapUi(*Row("fr"));

@@ -49,10 +49,12 @@ inline void ResetRunState() {
     FirebaseController::isRemoteConfigConfigured = false;
     DatetimeController::startDate.reset();
     LoadingController::steps = {};
+    Configs::isUseBomb = false;
+    Configs::isUseMegaClock = false;
 }
 
-// The button of that name that a player can see now.
-inline engine::Button* FindButton(const std::string& name) {
+// The button of that name that a player can see now; null when none is.
+inline engine::Button* FindVisibleButton(const std::string& name) {
     for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
         if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
     return nullptr;

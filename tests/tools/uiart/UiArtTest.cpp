@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path sprites = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/UI/Sprites";
+const fs::path rewardIcons = fs::path(ZORV_SOURCE_DIR) / "assets/ZorvResources/RewardItem/Thumb";
 
 engine::AssetBytes ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -45,8 +46,11 @@ int LargestDifference(const engine::Image& render, const engine::Texture& textur
 }  // namespace
 
 TEST(UiArt, EveryCommittedSpriteIsItsSourceRenderedAgain) {
-    const auto sources = UiArtSources::List(sprites);
+    auto sources = UiArtSources::List(sprites);
     ASSERT_GE(sources.size(), 18u);
+    const auto icons = UiArtSources::List(rewardIcons);
+    ASSERT_GE(icons.size(), 11u);
+    sources.insert(sources.end(), icons.begin(), icons.end());
     for (const fs::path& svg : sources) {
         SCOPED_TRACE(svg.filename().string());
         std::string error;
