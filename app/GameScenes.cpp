@@ -9,9 +9,12 @@
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/foundation/AddressablesManager.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/RateUsController.h"
 #include "game/home/SelectHolder.h"
 #include "game/home/SettingsPopupManager.h"
+#include "game/home/UserProfileAssistant.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -32,6 +35,12 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     ShopController::RegisterPrefab();
     SettingsPopupManager::RegisterPrefab();
+    UserProfileAssistant::RegisterPrefab();
+    RateUsController::RegisterPrefab();
+    HeaderUIManager::openProfile = [] {
+        if (!UserProfileAssistant::Instance())
+            AddressablesManager::InstantiateGameObject(UserProfileAssistant::kAddress).Forget();
+    };
     HeaderUIManager::openShop = [] {
         // At home the shop is a page of the pager; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {

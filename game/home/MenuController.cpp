@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "game/events/MenuCrownChallenge.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
@@ -144,6 +146,17 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    // Stored before the popup opens, so a stop while it shows never asks the player a second time.
+    if (Configs::LevelIndex == Configs::LEVEL_SHOW_RATE && !engine::Prefs::HasKey(kRateUsKey)) {
+        if (UiManager* ui = UiManager::instance.Get()) {
+            engine::Prefs::SetInt(kRateUsKey, 1);
+            ui->ShowRateUs().Forget();
+            co_await engine::WaitUntil(
+                [] { return !UiManager::instance || UiManager::instance->IsPopUpCloseHandle; }, token);
+            token.ThrowIfCancellationRequested();
+            if (!self) co_return;
+        }
+    }
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
 }

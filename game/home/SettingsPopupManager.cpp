@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/LocalizedText.h"
@@ -48,8 +49,8 @@ engine::Text& RowLabel(engine::Transform& row, const char* key) {
     return label;
 }
 
-engine::Transform& Row(const std::string& name, engine::Transform& body, float y) {
-    engine::RectTransform& line = PopUpShell::Rect(name, body, {0, y}, {780, 140});
+engine::Transform& Row(const std::string& name, engine::Transform& rows) {
+    engine::RectTransform& line = PopUpShell::Rect(name, rows, {0, 0}, {780, 140});
     UiSprites::Apply(line.GetGameObject().AddComponent<engine::UiImage>(), UiSprites::PanelInner);
     return line.GetTransform();
 }
@@ -137,7 +138,20 @@ void SettingsPopupManager::ClosePopUpClick() {
 
 namespace {
 
-void BuildSwitches(SettingsPopupManager& settings, engine::Transform& body) {
+// The rows stack from the top, so a hidden switch leaves no gap.
+engine::Transform& Rows(engine::Transform& body) {
+    engine::RectTransform& rows = PopUpShell::Rect("Rows", body, {0, 40}, {780, 800});
+    auto& column = rows.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column.SetSpacing(25);
+    column.SetChildAlignment(engine::TextAnchor::UpperCenter);
+    column.SetChildControlWidth(false);
+    column.SetChildControlHeight(false);
+    column.SetChildForceExpandWidth(false);
+    column.SetChildForceExpandHeight(false);
+    return rows.GetTransform();
+}
+
+void BuildSwitches(SettingsPopupManager& settings, engine::Transform& rows) {
     using Type = SettingPopupSwitchButton::SwitchType;
     struct Spec {
         const char* name;
@@ -152,14 +166,12 @@ void BuildSwitches(SettingsPopupManager& settings, engine::Transform& body) {
         {"NotificationSwitch", "notification", Type::Notification,
          &SettingsPopupManager::notificationSwitchButton},
     };
-    float y = 400;
     for (const Spec& spec : specs) {
-        engine::Transform& row = Row(std::string("Row") + spec.name, body, y);
+        engine::Transform& row = Row(std::string("Row") + spec.name, rows);
         RowLabel(row, spec.key);
         auto& toggle = SettingPopupSwitchButton::Build(spec.name, row, spec.type, {240, 0});
         toggle.GetGameObject().AddComponent<LocalizedText>().mirrorsRightToLeft = true;
         settings.*spec.field = toggle;
-        y -= 165;
     }
 }
 
@@ -198,9 +210,10 @@ void SettingsPopupManager::RegisterPrefab() {
         settings.popUp = *shell.animation;
         settings.mainPanel = shell.body->GetGameObject();
         engine::Transform& body = shell.body->GetTransform();
-        BuildSwitches(settings, body);
+        engine::Transform& rows = Rows(body);
+        BuildSwitches(settings, rows);
 
-        engine::Transform& languageRow = Row("RowLanguage", body, -260);
+        engine::Transform& languageRow = Row("RowLanguage", rows);
         RowLabel(languageRow, "language");
         engine::Button& pick = PopUpShell::PillButton("BtnLanguage", languageRow, UiSprites::ButtonBlue, "",
                                                       {200, 0}, {320, 120});
