@@ -33,7 +33,8 @@ void SelectHolder::MoveXanh(int index) {
     const std::size_t slot = static_cast<std::size_t>(index - 1);
     if (highlight && slot < xanhPosX.size()) {
         moveStart = highlight->GetLocalPosition();
-        moveEnd = {xanhPosX[slot], 0, 0};
+        // Only x moves: the bar's pivot sits at its bottom, so the highlight's own height is not 0.
+        moveEnd = {xanhPosX[slot], moveStart.y, moveStart.z};
         moveT = 0;
         moving = true;
     }

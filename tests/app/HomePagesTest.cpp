@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
 
 #include "StartupHarness.h"
 #include "engine/scene/Transform.h"
@@ -66,6 +69,7 @@ TEST_F(HomePagesTest, TheHomeSceneOpensOnTheHomePageWithTheHomeButtonSelected) {
 
 TEST_F(HomePagesTest, TappingTheBarSlidesToEachPageAndTheHighlightFollows) {
     const float width = Pages().canvasWidth;
+    const float highlightY = Bar().xanh->GetLocalPosition().y;
     struct Case {
         int button;
         PageType page;
@@ -81,13 +85,28 @@ TEST_F(HomePagesTest, TappingTheBarSlidesToEachPageAndTheHighlightFollows) {
         EXPECT_FLOAT_EQ(PagerX(), c.pagerX);
         for (int slot = 0; slot < 3; ++slot) EXPECT_FLOAT_EQ(PageAlpha(slot), slot == c.slot ? 1.f : 0.f);
         EXPECT_FLOAT_EQ(Bar().xanh->GetLocalPosition().x, Bar().xanhPosX[static_cast<std::size_t>(c.button)]);
+        EXPECT_FLOAT_EQ(Bar().xanh->GetLocalPosition().y, highlightY) << "the highlight slides along the bar";
         EXPECT_EQ(HeaderUIManager::Instance()->isShow, c.page == PageType::HOME)
             << "the header belongs to the home page";
     }
 }
 
+// Lines of the analytics log that hold every one of the texts.
+int AnalyticsLines(const std::filesystem::path& dir, std::initializer_list<const char*> texts) {
+    std::ifstream log(dir / "analytics.jsonl");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) {
+        bool all = true;
+        for (const char* t : texts) all = all && line.find(t) != std::string::npos;
+        count += all ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(HomePagesTest, TheShopPageIsMadeOnTheFirstVisitAndKept) {
     TapButton(0);
+    EXPECT_EQ(AnalyticsLines(dataDir, {"shop_open", "click_home"}), 1)
+        << "a tap on the shop button is a visit";
     ASSERT_TRUE(h.StepUntil([] { return static_cast<bool>(Pages().shopPage); }, 120));
     const engine::GameObject* first = Pages().shopPage.Get();
     EXPECT_TRUE(first->GetComponent<ShopController>());

@@ -21,6 +21,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/AvatarLabelItem.h"
 #include "game/home/BottomButton.h"
 #include "game/home/ChooseAvatarGrid.h"
 #include "game/home/HolderPageController.h"
@@ -170,7 +171,7 @@ TEST_F(HomeRender, TheSettingsInEnglishArabicAndThaiAndTheLanguageList) {
 }
 
 TEST_F(HomeRender, TheProfileAndTheAvatarPicker) {
-    Configs::LevelIndex = 56;  // most avatars open, a few still locked
+    Configs::LevelIndex = 5;  // level 6 next: avatars 1 to 6 open, the rest locked
     HeaderUIManager::openProfile();
     game->RunFrames(60);
     ASSERT_NE(UserProfileAssistant::Instance(), nullptr);
@@ -180,8 +181,13 @@ TEST_F(HomeRender, TheProfileAndTheAvatarPicker) {
     profile.ShowEditProfile();
     game->RunFrames(60);
     const engine::Image picker = Shot("avatar-picker.png");
-    EXPECT_GT(Share(picker, ScreenRect(*ChooseAvatarGrid::Instance()->grid), Colourful), 0.3f)
-        << "no avatars";
+    auto cell = [](int id) {
+        return ChooseAvatarGrid::Instance()->grid->FindView(id - 1)->GetComponent<AvatarLabelItem>();
+    };
+    EXPECT_GT(Share(picker, ScreenRect(*cell(2)->imgAvatar), Colourful), 0.3f)
+        << "an open avatar in full colour";
+    EXPECT_GT(Share(picker, ScreenRect(*cell(10)->lock->GetComponent<engine::UiImage>()), Gold), 0.2f)
+        << "a locked avatar wears its lock";
 }
 
 TEST_F(HomeRender, TheRateUsPopupWithFiveStarsChosen) {
