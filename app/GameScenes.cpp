@@ -3,6 +3,7 @@
 #include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
+#include "app/Tutorials.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/popups/DailyRewardController.h"
@@ -41,6 +42,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         IronSourceController::ShowBanner();
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
+    RegisterTutorials();
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 

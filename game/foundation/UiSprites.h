@@ -35,6 +35,7 @@ inline constexpr UiSprite Heart{"UI/Sprites/heart", {}};
 inline constexpr UiSprite Star{"UI/Sprites/star", {}};
 inline constexpr UiSprite Lock{"UI/Sprites/lock", {}};
 inline constexpr UiSprite Tick{"UI/Sprites/tick", {}};
+inline constexpr UiSprite Hand{"UI/Sprites/hand", {}};  // the tutorials' pointing hand
 // --- the six boosters
 inline constexpr UiSprite Magnet{"UI/Sprites/magnet", {}};
 inline constexpr UiSprite Undo{"UI/Sprites/undo", {}};
@@ -43,9 +44,9 @@ inline constexpr UiSprite Fan{"UI/Sprites/fan", {}};
 inline constexpr UiSprite Bomb{"UI/Sprites/bomb", {}};
 inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
 
-inline constexpr std::array All{Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange,
-                                Close,  Coin,       Heart,  Star,        Lock,       Tick,
-                                Magnet, Undo,       Freeze, Fan,         Bomb,       MegaClock};
+inline constexpr std::array All{Panel, PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange, Close,
+                                Coin,  Heart,      Star,   Lock,        Tick,       Hand,         Magnet,
+                                Undo,  Freeze,     Fan,    Bomb,        MegaClock};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.

@@ -12,9 +12,11 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/TutorialStartNewGame.h"
 
 void MenuController::Start() {
     StartSequence().Forget();
@@ -28,6 +30,8 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
+    if (Configs::LevelIndex == 0)
+        if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
@@ -59,7 +63,10 @@ engine::Task<void> MenuController::InitMenuFlow() {
     if (Configs::LevelIndex == 0) {
         co_await engine::Delay(500);
         if (!self) co_return;
-        engine::Log::Write("TutorialStartNewGame.instance is null");
+        if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
+            tutorial->RunTut().Forget();
+        else
+            engine::Log::Write("TutorialStartNewGame.instance is null");
     }
     cancellationTokenSource.Cancel();
     cancellationTokenSource = engine::CancellationTokenSource();
@@ -152,6 +159,7 @@ void MenuController::PlayGame() {
     if (!CanPlayGame) return;
     ZorvManager* overlay = ZorvManager::Instance.Get();
     if (!overlay || overlay->IsChangingScene()) return;
+    if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get()) tutorial->HideThis();
     if (Configs::LevelIndex == 0) {
         Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
         overlay->LoadSceneSplash("GamePlay").Forget();

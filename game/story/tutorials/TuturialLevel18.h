@@ -1,0 +1,17 @@
+#pragma once
+// The clock item, at level index 17: tap it for more time.
+#include "engine/scene/Ref.h"
+#include "game/story/tutorials/TapItemTutorial.h"
+#include "game/story/tutorials/TutorialInstance.h"
+
+class TuturialLevel18 final : public TapItemTutorial {
+  public:
+    static constexpr const char* kName = "Tutorial_Level_18";
+    static inline engine::Ref<TuturialLevel18> Instance;
+
+    TuturialLevel18()
+        : TapItemTutorial({"collect_clock_tut", {-0.34f, 10.67f, -1.31f}, {-90, 0, 70.976f}, false}) {}
+
+  protected:
+    void Awake() override { ClaimTutorialInstance(Instance, *this); }
+};
