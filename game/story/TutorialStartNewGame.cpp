@@ -47,7 +47,11 @@ engine::Task<void> TutorialStartNewGame::HideThisAsync() {
     engine::Ref<TutorialStartNewGame> self(this);
     if (engine::GameObject* play = btnPlay ? btnPlay() : nullptr)
         if (CanvasModify* lift = play->GetComponent<CanvasModify>()) lift->DissableCanvas();
-    if (bg) co_await HideHighlight(*bg);
+    if (bg) {
+        // Only a fade from here: the next tap goes to what comes after Play.
+        bg->SetBlocksRaycasts(false);
+        co_await HideHighlight(*bg);
+    }
     if (!self) co_return;
     HideMaskTopBottom();
     AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));

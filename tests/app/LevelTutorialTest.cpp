@@ -56,6 +56,7 @@ BoostButton& Booster(int index) {
 // Which booster buttons stand lifted above the darkening.
 std::vector<int> LiftedBoosters() {
     std::vector<int> lifted;
+    if (!BoostController::instance) return lifted;
     for (std::size_t i = 0; i < BoostController::instance->boostButtons.size(); ++i) {
         const CanvasModify* lift =
             BoostController::instance->boostButtons[i]->GetGameObject().GetComponent<CanvasModify>();
@@ -104,6 +105,12 @@ class LevelTutorialTest : public ::testing::Test {
             900));
         ASSERT_NE(FindButton("btnPlay"), nullptr);
         h.TapUi(*FindButton("btnPlay"));
+        // Past the first level Play opens the pre-level popup, whose own Play starts the level.
+        if (levelIndex > 0) {
+            ASSERT_TRUE(h.StepUntil([] { return FindButton("btnPlayLevel") != nullptr; }, 120));
+            h.Step(30);  // its pop-in
+            h.TapUi(*FindButton("btnPlayLevel"));
+        }
         ASSERT_TRUE(h.StepUntil(
             [] {
                 GameManager* s = GameManager::instance.Get();
