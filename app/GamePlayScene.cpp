@@ -503,7 +503,7 @@ std::unique_ptr<GameObject> BuildFreezePanel() {
 void BuildMaskTopBottom(UIGameManager& ui, engine::Transform& root) {
     engine::RectTransform& mask = UiObject("maskTopBottom", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
     mask.SetAnchors({0, 0}, {1, 1});
-    const Color dark{0, 0, 0, 0.85f};
+    const Color dark{0, 0, 0, 0.95f};  // as dark as the tutorials' own darkening
     for (auto [name, edge, height] :
          {std::tuple{"Top", 1.0f, 400.0f}, std::tuple{"Bottom", 0.0f, Configs::bannerHeight() + 260.0f}}) {
         engine::RectTransform& band = UiObject(name, mask.GetTransform(), {0.5f, edge}, {0, 0}, {0, height});

@@ -1,7 +1,7 @@
 #pragma once
-// Play's line to the level tutorials above it: the moments a tutorial waits for go out through hooks
-// that the tutorials set once at start-up. Unset, play runs as if no tutorial existed (tests, tools).
-// Static for the run; main thread only.
+// The line from play and the level screens to the tutorials above them: the moments a tutorial waits for
+// go out through hooks that the tutorials set once at start-up. Unset, play runs as if no tutorial existed
+// (tests, tools). Static for the run; main thread only.
 #include <functional>
 
 class MatchObject;
@@ -15,4 +15,10 @@ struct TutorialLink {
     static inline std::function<void()> objectSentToBar;
     // A booster button goes on to use its booster (boosters left, level not over).
     static inline std::function<void()> boostUse;
+    // The pre-level popup was set up for the current level.
+    static inline std::function<void()> preLevelShown;
+    // A level-start booster tile of the pre-level popup was toggled, or the popup closed.
+    static inline std::function<void()> preLevelHidden;
+    // The pre-level popup's Play goes on to start the level (a life or limitless time is there).
+    static inline std::function<void()> preLevelPlay;
 };

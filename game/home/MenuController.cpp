@@ -10,6 +10,7 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
@@ -151,8 +152,18 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    CheckInitTutorial();
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
+}
+
+void MenuController::CheckInitTutorial() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui) return;
+    if (Configs::LevelIndex == 5 && !TutorialData::IsFinishTutLevel11)
+        ui->InitTutorial("Tutorial_Level_11").Forget();
+    else if (Configs::LevelIndex == 12 && !TutorialData::IsFinishTutLevel13)
+        ui->InitTutorial("Tutorial_Level_13").Forget();
 }
 
 void MenuController::PlayGame() {

@@ -24,6 +24,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> HandleNextStep();
     engine::Task<void> HandleReward(ChessManagerBase& manager);
     engine::Task<void> UpdateLevelRoadMap();
+    // Opens the pre-level popup's tutorial of this level, if it has one not yet done.
+    void CheckInitTutorial();
     // The Play button.
     void PlayGame();
     // A pass of the flow has ended, however it ended.

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/PopUpShell.h"
-#include "game/foundation/TGlobal.h"
 #include "game/foundation/UiSprites.h"
+#include "game/story/TutorialCaptionText.h"
 
 namespace TutorialOverlay {
 
@@ -52,14 +52,19 @@ engine::UiImage& Darkening(const std::string& name, engine::Transform& parent, f
     return image;
 }
 
-engine::Text& Caption(engine::Transform& parent, engine::Vector2 position, std::string text) {
+engine::Text& Caption(engine::Transform& parent, engine::Vector2 position, std::string key) {
     engine::UiImage& panel = PopUpShell::Image("Caption", parent, UiSprites::Panel, position, {900, 230});
     panel.SetRaycastTarget(false);
-    engine::Text& label = PopUpShell::Label("txtDescription", panel.GetTransform(), std::move(text), {0, 0},
-                                            {820, 190}, 56, engine::Color{0.35f, 0.19f, 0.09f});
+    engine::Text& label = PopUpShell::Label("txtDescription", panel.GetTransform(), "", {0, 0}, {820, 190},
+                                            56, engine::Color{0.35f, 0.19f, 0.09f});
     label.SetOutlineWidth(0);
     label.SetWordWrapping(true);
     label.SetAutoSizing(true, 32, 56);
+    if (!key.empty()) {
+        auto& caption = label.GetGameObject().AddComponent<TutorialCaptionText>();
+        caption.text = label;
+        caption.key = std::move(key);
+    }
     return label;
 }
 
@@ -74,8 +79,14 @@ engine::RectTransform& Hand(engine::Transform& parent, engine::Vector2 position)
 }
 
 engine::Button& ContinueButton(engine::Transform& parent, engine::Vector2 position) {
-    return PopUpShell::PillButton("btnContinue", parent, UiSprites::ButtonGreen,
-                                  TGlobal::GetLocalizedString("Zorv", "continue"), position, {420, 150});
+    engine::Button& button =
+        PopUpShell::PillButton("btnContinue", parent, UiSprites::ButtonGreen, "", position, {420, 150});
+    if (auto* label = button.GetGameObject().GetComponentInChildren<engine::Text>()) {
+        auto& caption = label->GetGameObject().AddComponent<TutorialCaptionText>();
+        caption.text = *label;
+        caption.key = "continue";
+    }
+    return button;
 }
 
 void Pulse(engine::Transform& t) {

@@ -33,8 +33,9 @@ engine::RectTransform& FullScreen(const std::string& name, engine::Transform& pa
 engine::CanvasGroup& Group(const std::string& name, engine::Transform& parent);
 // Full-screen black at alpha; it swallows the taps it covers.
 engine::UiImage& Darkening(const std::string& name, engine::Transform& parent, float alpha);
-// A cream panel with a wrapped line of text; returns the text.
-engine::Text& Caption(engine::Transform& parent, engine::Vector2 position, std::string text = {});
+// A cream panel with a wrapped line of text: the string of the table "Zorv" at key, or, without a key,
+// whatever the tutorial writes into it. Returns the text.
+engine::Text& Caption(engine::Transform& parent, engine::Vector2 position, std::string key = {});
 // A pointing hand on a canvas of its own above lifted widgets; taps go through it.
 engine::RectTransform& Hand(engine::Transform& parent, engine::Vector2 position);
 engine::Button& ContinueButton(engine::Transform& parent, engine::Vector2 position);

@@ -8,7 +8,6 @@
 #include "engine/ui/Text.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/CanvasModify.h"
-#include "game/foundation/TGlobal.h"
 #include "game/story/TutorialOverlay.h"
 
 void TutorialStartNewGame::Awake() {
@@ -65,8 +64,7 @@ void TutorialStartNewGame::RegisterPrefab() {
         auto& tutorial = root->AddComponent<TutorialStartNewGame>();
         engine::CanvasGroup& bg = TutorialOverlay::Group("bg", root->GetTransform());
         TutorialOverlay::Darkening("Darkening", bg.GetTransform(), 0.75f);
-        TutorialOverlay::Caption(bg.GetTransform(), {0, 260},
-                                 TGlobal::GetLocalizedString("Zorv", "tut_play"));
+        TutorialOverlay::Caption(bg.GetTransform(), {0, 260}, "tut_play");
         engine::RectTransform& hand = TutorialOverlay::Hand(bg.GetTransform(), {0, 0});
         hand.GetGameObject().SetActive(false);
         tutorial.bg = bg;

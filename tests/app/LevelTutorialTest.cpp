@@ -27,9 +27,13 @@
 #include "game/home/MenuController.h"
 #include "game/level_screens/BoostButton.h"
 #include "game/level_screens/BoostController.h"
+#include "game/level_screens/LevelInfoCanvas.h"
+#include "game/level_screens/SelectYourBoosterItem.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/story/TutorialController.h"
 #include "game/story/tutorials/TuturialLevel1.h"
+#include "game/story/tutorials/TuturialLevel11.h"
+#include "game/story/tutorials/TuturialLevel13.h"
 #include "game/story/tutorials/TuturialLevel17.h"
 #include "game/story/tutorials/TuturialLevel18.h"
 #include "game/story/tutorials/TuturialLevel2.h"
@@ -225,11 +229,16 @@ TEST_F(LevelTutorialTest, UndoTutorialWaitsForTheFirstObjectInTheBarAndPausesThe
     EXPECT_TRUE(UIGameManager::instance->IsCountdownRunning()) << "this one does not hold the countdown";
     EXPECT_TRUE(LiftedBoosters().empty());
 
-    std::vector<MatchObject*> tappable;
-    ASSERT_TRUE(
-        h.StepUntil([&] { return !(tappable = play_test::PlayHarness::TappableObjects()).empty(); }, 300));
-    Tap(h, *tappable.front());
-    ASSERT_TRUE(tappable.front()->clicked);
+    // The pile may still be moving: a tap that misses is tried again until one object is in the bar.
+    auto inBar = [] { return !UnderBoxController::instance->listMatchObject.empty(); };
+    for (int attempt = 0; attempt < 20 && !inBar(); ++attempt) {
+        std::vector<MatchObject*> tappable = play_test::PlayHarness::TappableObjects();
+        if (tappable.empty())
+            h.Step(10);
+        else
+            Tap(h, *tappable.front());
+    }
+    ASSERT_TRUE(inBar());
     EXPECT_TRUE(GameFlags::isPauseGame);
     ASSERT_TRUE(h.StepUntil([] { return !LiftedBoosters().empty(); }, 60));
     EXPECT_EQ(LiftedBoosters(), std::vector<int>{1});
@@ -381,6 +390,92 @@ TEST_F(LevelTutorialTest, ARaisedObjectGoneBeforeItsTapMovesTapThreeOnToTheGoals
         h.StepUntil([] { return TuturialLevel1::Instance->msk_Highlight_target->GetAlpha() >= 1; }, 60));
     h.TapUi(*FindButton("btnContinue"));
     ExpectCountdownRunsFromTheLevelsTime(h);
+}
+
+// The pre-level popup at a level with a level-start tutorial, opened from the home screen's Play.
+class PreLevelTutorialTest : public LevelTutorialTest {
+  protected:
+    template <typename T>
+    void OpenPopupUntilShown(StartupHarness& h, int tile) {
+        h.TapUi(*FindButton("btnPlay"));
+        ASSERT_TRUE(
+            h.StepUntil([&] { return IsLifted(tile) && T::Instance->highlight->GetAlpha() >= 1; }, 90));
+        EXPECT_FALSE(IsLifted(1 - tile)) << "only its own tile";
+    }
+    static bool IsLifted(int tile) {
+        const CanvasModify* lift = LevelInfoCanvas::Instance->GetSelectYourBoosterItem(tile)
+                                       ->GetGameObject()
+                                       .GetComponent<CanvasModify>();
+        return lift && lift->canvas && lift->canvas->GetSortingLayerName() == "Vfx";
+    }
+    template <typename T>
+    void ExpectHiddenNotEnded(StartupHarness& h, int tile) {
+        EXPECT_FALSE(IsLifted(tile));
+        ASSERT_TRUE(h.StepUntil([] { return !T::Instance->highlight->GetGameObject().IsActiveSelf(); }, 40));
+        EXPECT_TRUE(T::Instance) << "hidden, not ended";
+    }
+    // From the level Play opened back to the home screen at that level index.
+    void BackHome(StartupHarness& h, int levelIndex) {
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                GameManager* s = GameManager::instance.Get();
+                return s && s->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive();
+            },
+            900));
+        Configs::LevelIndex = levelIndex;
+        ZorvManager::Instance->LoadSceneSplash("Menu").Forget();
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                return h_AtMenu() && MenuController::Instance() && MenuController::Instance()->CanPlayGame;
+            },
+            900));
+        h.Step(30);
+    }
+};
+
+TEST_F(PreLevelTutorialTest, BombTutorialReturnsAtEveryOpeningUntilPlayAndAtEveryVisitWhileTheBombIsLocked) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 5;
+    h.Enter();
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            return MenuController::Instance() && MenuController::Instance()->CanPlayGame &&
+                   TuturialLevel11::Instance;
+        },
+        900));
+    OpenPopupUntilShown<TuturialLevel11>(h, 0);
+    h.TapUi(*LevelInfoCanvas::Instance->btnClose);
+    ExpectHiddenNotEnded<TuturialLevel11>(h, 0);
+    ASSERT_TRUE(h.StepUntil([] { return !LevelInfoCanvas::Instance->GetGameObject().IsActiveSelf(); }, 90));
+    OpenPopupUntilShown<TuturialLevel11>(h, 0);
+    h.TapUi(*FindButton("btnPlayLevel"));
+    EXPECT_TRUE(h.StepUntil([] { return !TuturialLevel11::Instance; }, 40));
+    // The bomb unlocks later, so it cannot fire here and nothing marks the tutorial done.
+    BackHome(h, 5);
+    EXPECT_TRUE(TuturialLevel11::Instance);
+}
+
+TEST_F(PreLevelTutorialTest, MegaClockTutorialHidesOnItsToggleAndEndsForGoodOnceTheClockRuns) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 12;
+    h.Enter();
+    ASSERT_TRUE(h.StepUntil(
+        [] {
+            return MenuController::Instance() && MenuController::Instance()->CanPlayGame &&
+                   TuturialLevel13::Instance;
+        },
+        900));
+    OpenPopupUntilShown<TuturialLevel13>(h, 1);
+    SelectYourBoosterItem& clock = *LevelInfoCanvas::Instance->GetSelectYourBoosterItem(1);
+    h.TapUi(clock);
+    ASSERT_TRUE(clock.IsSelected());
+    ExpectHiddenNotEnded<TuturialLevel13>(h, 1);
+    h.TapUi(*FindButton("btnPlayLevel"));
+    EXPECT_TRUE(h.StepUntil([] { return !TuturialLevel13::Instance; }, 40));
+    EXPECT_TRUE(h.StepUntil([] { return TutorialData::IsFinishTutLevel13; }, 900))
+        << "the clock ran at its level";
+    BackHome(h, 12);
+    EXPECT_FALSE(TuturialLevel13::Instance);
 }
 
 }  // namespace

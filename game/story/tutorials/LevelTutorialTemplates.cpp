@@ -10,11 +10,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "game/foundation/TGlobal.h"
 #include "game/story/TutorialOverlay.h"
 #include "game/story/tutorials/LevelTutorials.h"
 #include "game/story/tutorials/TutorialWindowMask.h"
 #include "game/story/tutorials/TuturialLevel1.h"
+#include "game/story/tutorials/TuturialLevel11.h"
+#include "game/story/tutorials/TuturialLevel13.h"
 #include "game/story/tutorials/TuturialLevel17.h"
 #include "game/story/tutorials/TuturialLevel18.h"
 #include "game/story/tutorials/TuturialLevel2.h"
@@ -27,10 +28,6 @@ namespace {
 
 using Builder = std::function<std::unique_ptr<engine::GameObject>()>;
 using TutorialOverlay::kDarkening;
-
-std::string Zorv(const char* key) {
-    return TGlobal::GetLocalizedString("Zorv", key);
-}
 
 void Register(const char* name, Builder builder) {
     if (engine::AssetSystem* assets = engine::AssetSystem::Current())
@@ -81,7 +78,7 @@ std::unique_ptr<engine::GameObject> TimerTutorial() {
     tutorial.mask = FadedDarkening("mask", root->GetTransform());
     engine::CanvasGroup& group = TutorialOverlay::Group("msk_highlight_timer", root->GetTransform());
     tutorial.msk_highlight_timer = group;
-    TutorialOverlay::Caption(group.GetTransform(), {0, 520}, Zorv("tut_timer"));
+    TutorialOverlay::Caption(group.GetTransform(), {0, 520}, "tut_timer");
     engine::Ref<TuturialLevel2> self(tutorial);
     (void)TutorialOverlay::ContinueButton(group.GetTransform(), {0, 280}).OnClick().Add([self] {
         if (self) self->ContinueClick().Forget();
@@ -94,12 +91,12 @@ std::unique_ptr<engine::GameObject> TapThreeTutorial() {
     auto& tutorial = root->AddComponent<TuturialLevel1>();
     engine::CanvasGroup& objects = TutorialOverlay::Group("msk_Highlight_3Object", root->GetTransform());
     tutorial.window = TutorialWindowMask::Build("Darkening", objects.GetTransform(), kDarkening);
-    TutorialOverlay::Caption(objects.GetTransform(), {0, -420}, Zorv("tut_tap_three"));
+    TutorialOverlay::Caption(objects.GetTransform(), {0, -420}, "tut_tap_three");
     tutorial.msk_Highlight_3Object = objects;
 
     engine::CanvasGroup& goals = TutorialOverlay::Group("msk_Highlight_target", root->GetTransform());
     TutorialOverlay::Darkening("Darkening", goals.GetTransform(), kDarkening);
-    TutorialOverlay::Caption(goals.GetTransform(), {0, 300}, Zorv("tut_goals"));
+    TutorialOverlay::Caption(goals.GetTransform(), {0, 300}, "tut_goals");
     engine::Ref<TuturialLevel1> self(tutorial);
     (void)TutorialOverlay::ContinueButton(goals.GetTransform(), {0, 60}).OnClick().Add([self] {
         if (self) self->ContinueClick();
@@ -122,6 +119,19 @@ std::unique_ptr<engine::GameObject> TapItemTutorialTemplate() {
     return root;
 }
 
+// Over the pre-level popup: the veil lets taps through, since Play, close and the other tile stay in use.
+template <typename T>
+std::unique_ptr<engine::GameObject> LevelStartBoosterTutorialTemplate(const char* highlightName) {
+    auto root = TutorialOverlay::Root(T::kName);
+    auto& tutorial = root->template AddComponent<T>();
+    engine::CanvasGroup& group = TutorialOverlay::Group(highlightName, root->GetTransform());
+    group.SetBlocksRaycasts(false);
+    TutorialOverlay::Darkening("Darkening", group.GetTransform(), 0.6f).SetRaycastTarget(false);
+    tutorial.txtDescription = TutorialOverlay::Caption(group.GetTransform(), {0, 700});
+    tutorial.highlight = group;
+    return root;
+}
+
 }  // namespace
 
 void LevelTutorials::RegisterPrefabs() {
@@ -134,4 +144,8 @@ void LevelTutorials::RegisterPrefabs() {
     Register(TuturialLevel9::kName, [] { return BoosterTutorial<TuturialLevel9>("highlight_freeze", true); });
     Register(TuturialLevel17::kName, &TapItemTutorialTemplate<TuturialLevel17>);
     Register(TuturialLevel18::kName, &TapItemTutorialTemplate<TuturialLevel18>);
+    Register(TuturialLevel11::kName,
+             [] { return LevelStartBoosterTutorialTemplate<TuturialLevel11>("highlight_bomb"); });
+    Register(TuturialLevel13::kName,
+             [] { return LevelStartBoosterTutorialTemplate<TuturialLevel13>("highlight_clock"); });
 }

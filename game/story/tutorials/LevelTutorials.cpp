@@ -1,10 +1,13 @@
 #include "game/story/tutorials/LevelTutorials.h"
 
+#include "game/foundation/Configs.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TutorialLink.h"
 #include "game/level_screens/BoostController.h"
 #include "game/story/tutorials/TuturialLevel1.h"
+#include "game/story/tutorials/TuturialLevel11.h"
+#include "game/story/tutorials/TuturialLevel13.h"
 #include "game/story/tutorials/TuturialLevel17.h"
 #include "game/story/tutorials/TuturialLevel18.h"
 #include "game/story/tutorials/TuturialLevel2.h"
@@ -67,6 +70,23 @@ void BoostUse() {
     if (TuturialLevel9* t = TuturialLevel9::Instance.Get()) t->HideTut().Forget();
 }
 
+// The pre-level popup's tutorial of the current level, if it is loaded.
+LevelStartBoosterTutorial* PreLevelTutorial() {
+    if (Configs::LevelIndex == 5) return TuturialLevel11::Instance.Get();
+    if (Configs::LevelIndex == 12) return TuturialLevel13::Instance.Get();
+    return nullptr;
+}
+
+void PreLevelHidden() {
+    if (TuturialLevel11* t = TuturialLevel11::Instance.Get()) t->HideTutTemp();
+    if (TuturialLevel13* t = TuturialLevel13::Instance.Get()) t->HideTutTemp();
+}
+
+void PreLevelPlay() {
+    if (TuturialLevel11* t = TuturialLevel11::Instance.Get()) t->HideTut().Forget();
+    if (TuturialLevel13* t = TuturialLevel13::Instance.Get()) t->HideTut().Forget();
+}
+
 }  // namespace
 
 void LevelTutorials::Connect() {
@@ -74,4 +94,9 @@ void LevelTutorials::Connect() {
     TutorialLink::itemTapped = &ItemTapped;
     TutorialLink::objectSentToBar = &ObjectSentToBar;
     TutorialLink::boostUse = &BoostUse;
+    TutorialLink::preLevelShown = [] {
+        if (LevelStartBoosterTutorial* t = PreLevelTutorial()) t->ShowTut().Forget();
+    };
+    TutorialLink::preLevelHidden = &PreLevelHidden;
+    TutorialLink::preLevelPlay = &PreLevelPlay;
 }

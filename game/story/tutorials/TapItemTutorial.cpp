@@ -18,7 +18,7 @@ namespace {
 
 // Half the window's side around the posed item, in world units at its height: the item's own size with
 // room for its outline.
-constexpr float kWindowHalf = 1.1f;
+constexpr float kWindowHalf = 0.9f;
 
 void UnblockAll() {
     GameManager* session = GameManager::instance.Get();

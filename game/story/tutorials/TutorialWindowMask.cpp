@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UiImage.h"
 #include "game/story/TutorialOverlay.h"
 
@@ -33,20 +34,21 @@ TutorialWindowMask& TutorialWindowMask::Build(const std::string& name, engine::T
 void TutorialWindowMask::SetWindow(engine::Vector2 a, engine::Vector2 b) {
     auto* area = GetComponent<engine::RectTransform>();
     if (!area) return;
-    const auto c = area->GetWorldCorners();
-    const engine::Vector2 size = area->GetSize();
-    const float spanX = c[2].x - c[0].x;
-    const float spanY = c[2].y - c[0].y;
-    if (spanX == 0 || spanY == 0) return;
+    for (const auto& side : sides)
+        if (!side) return;
+    const engine::Rect bounds = area->GetRect();
+    // From the area's lower-left corner, in its own units.
     auto local = [&](engine::Vector2 s) {
-        return engine::Vector2{std::clamp((s.x - c[0].x) / spanX * size.x, 0.0f, size.x),
-                               std::clamp((s.y - c[0].y) / spanY * size.y, 0.0f, size.y)};
+        const engine::Vector2 p =
+            engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(*area, s, nullptr)
+                .value_or(engine::Vector2{bounds.x, bounds.y});
+        return engine::Vector2{std::clamp(p.x - bounds.x, 0.0f, bounds.width),
+                               std::clamp(p.y - bounds.y, 0.0f, bounds.height)};
     };
     const engine::Vector2 p = local(a), q = local(b);
     const engine::Vector2 lo{std::min(p.x, q.x), std::min(p.y, q.y)};
     const engine::Vector2 hi{std::max(p.x, q.x), std::max(p.y, q.y)};
-    for (const auto& side : sides)
-        if (!side) return;
+    const engine::Vector2 size{bounds.width, bounds.height};
     Place(*sides[0], {0, 0}, {size.x, lo.y});
     Place(*sides[1], {0, hi.y}, {size.x, size.y - hi.y});
     Place(*sides[2], {0, lo.y}, {lo.x, hi.y - lo.y});

@@ -1,5 +1,6 @@
 #pragma once
-// The airplane item, at level index 7 (its name and flag say 17): tap it to launch its rockets.
+// The airplane item, at level index 7 (its name and flag say 17): tap it to launch its rockets. Posed high
+// over the middle of the board, above the caption, where this game's camera sees it whole.
 #include "engine/scene/Ref.h"
 #include "game/story/tutorials/TapItemTutorial.h"
 #include "game/story/tutorials/TutorialInstance.h"
@@ -10,7 +11,7 @@ class TuturialLevel17 final : public TapItemTutorial {
     static inline engine::Ref<TuturialLevel17> Instance;
 
     TuturialLevel17()
-        : TapItemTutorial({"collect_airplane_tut", {1.64f, 14.1f, -2.14f}, {-2.9f, -42.8f, -4.3f}, true}) {}
+        : TapItemTutorial({"collect_airplane_tut", {0.3f, 14.1f, 0.4f}, {-2.9f, -42.8f, -4.3f}, true}) {}
 
   protected:
     void Awake() override { ClaimTutorialInstance(Instance, *this); }
