@@ -1,6 +1,7 @@
 #include "app/GamePlayScene.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/math/Color.h"
@@ -412,10 +413,11 @@ void BuildBoosters(engine::Transform& root) {
         BoostType type;
         const UiSprite& icon;
     };
+    // The booster tutorials find their button by this order.
     const Entry entries[] = {{BoostType::Magnet, UiSprites::Magnet},
                              {BoostType::Undo, UiSprites::Undo},
-                             {BoostType::Freeze, UiSprites::Freeze},
-                             {BoostType::Fan, UiSprites::Fan}};
+                             {BoostType::Fan, UiSprites::Fan},
+                             {BoostType::Freeze, UiSprites::Freeze}};
     float x = -345;
     for (const Entry& e : entries) {
         controller.boostButtons.emplace_back(BuildBoostButton(row.GetTransform(), e.type, e.icon, x));
@@ -500,6 +502,23 @@ std::unique_ptr<GameObject> BuildFreezePanel() {
     return root;
 }
 
+// The level tutorials darken and lock the HUD's top (timer, goals) and bottom (boosters) while they teach
+// something on the board; what they teach is lifted above it.
+void BuildMaskTopBottom(UIGameManager& ui, engine::Transform& root) {
+    engine::RectTransform& mask = UiObject("maskTopBottom", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    mask.SetAnchors({0, 0}, {1, 1});
+    const Color dark{0, 0, 0, 0.95f};  // as dark as the tutorials' own darkening
+    for (auto [name, edge, height] :
+         {std::tuple{"Top", 1.0f, 400.0f}, std::tuple{"Bottom", 0.0f, Configs::bannerHeight() + 260.0f}}) {
+        engine::RectTransform& band = UiObject(name, mask.GetTransform(), {0.5f, edge}, {0, 0}, {0, height});
+        band.SetAnchors({0, edge}, {1, edge});
+        band.SetPivot({0.5f, edge});
+        band.GetGameObject().AddComponent<engine::UiImage>().SetColor(dark);
+    }
+    mask.GetGameObject().SetActive(false);
+    ui.maskTopBottom = mask.GetGameObject();
+}
+
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -538,6 +557,7 @@ void BuildHud() {
     BuildGoalLabels(root, top);
     BuildBoosters(root);
     BuildBannerArea(ui, root);
+    BuildMaskTopBottom(ui, root);
 }
 
 }  // namespace

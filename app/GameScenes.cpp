@@ -3,6 +3,7 @@
 #include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
+#include "app/Tutorials.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferCredit.h"
@@ -86,6 +87,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     BoosterUnlockCanvas::RegisterPrefab();
     MenuCrownChallenge::showUnlockedBoost = [](int) { return BoosterUnlockCanvas::ShowForComingLevel(); };
+    RegisterTutorials();
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 

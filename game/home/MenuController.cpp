@@ -17,11 +17,13 @@
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/TutorialStartNewGame.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ engine::Task<void> MenuController::StartSequence() {
         if (self) self->PlayGame();
     };
     CheckShowBtnLevelRace();
+    if (Configs::LevelIndex == 0)
+        if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
@@ -92,7 +96,10 @@ engine::Task<void> MenuController::InitMenuFlow() {
     if (Configs::LevelIndex == 0) {
         co_await engine::Delay(500);
         if (!self) co_return;
-        engine::Log::Write("TutorialStartNewGame.instance is null");
+        if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
+            tutorial->RunTut().Forget();
+        else
+            engine::Log::Write("TutorialStartNewGame.instance is null");
     }
     cancellationTokenSource.Cancel();
     cancellationTokenSource = engine::CancellationTokenSource();
@@ -239,6 +246,7 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    CheckInitTutorial();
     if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
         engine::Prefs::SetInt(kFirstRacePopupKey, 1);
         CheckShowBtnLevelRace();
@@ -275,10 +283,20 @@ void MenuController::CheckShowBtnLevelRace() {
         button->GetGameObject().SetActive(Configs::LevelIndex + 1 > 9);
 }
 
+void MenuController::CheckInitTutorial() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui) return;
+    if (Configs::LevelIndex == 5 && !TutorialData::IsFinishTutLevel11)
+        ui->InitTutorial("Tutorial_Level_11").Forget();
+    else if (Configs::LevelIndex == 12 && !TutorialData::IsFinishTutLevel13)
+        ui->InitTutorial("Tutorial_Level_13").Forget();
+}
+
 void MenuController::PlayGame() {
     if (!CanPlayGame) return;
     ZorvManager* overlay = ZorvManager::Instance.Get();
     if (!overlay || overlay->IsChangingScene()) return;
+    if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get()) tutorial->HideThis();
     if (Configs::LevelIndex == 0) {
         Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
         overlay->LoadSceneSplash("GamePlay").Forget();

@@ -33,6 +33,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> UpdateLevelRoadMap();
     // The race button shows from the level before the race's unlock on.
     void CheckShowBtnLevelRace();
+    // Opens the pre-level popup's tutorial of this level, if it has one not yet done.
+    void CheckInitTutorial();
     // The Play button.
     void PlayGame();
     // A pass of the flow has ended, however it ended.

@@ -10,6 +10,7 @@
 #include "game/foundation/KqButton.h"
 #include "game/foundation/PopUpShell.h"
 #include "game/foundation/TGlobal.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/level_screens/BoostIcon.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
@@ -165,6 +166,7 @@ void SelectYourBoosterItem::SelectClick() {
         return;
     }
     SetSelected(!IsSelected());
+    if (TutorialLink::preLevelHidden) TutorialLink::preLevelHidden();
 }
 
 SelectYourBoosterItem& SelectYourBoosterItem::Build(engine::Transform& parent, engine::Vector2 position) {

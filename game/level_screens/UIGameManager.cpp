@@ -25,6 +25,7 @@
 #include "game/level_screens/PanelPauseGame.h"
 #include "game/level_screens/VictoryTransation.h"
 #include "game/services/IronSourceController.h"
+#include "game/story/TutorialController.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -64,6 +65,10 @@ void UIGameManager::ConnectLevel() {
     LevelHudLink::crownTarget = [this] { return GetCrownUIPos(); };
     LevelHudLink::timerTarget = [this] { return GetTimerUIPos(); };
     LevelHudLink::addSeconds = [this](int seconds) { AddSecondsCountdown(seconds); };
+    TutorialController::setMaskTopBottom = [this](bool show) {
+        if (maskTopBottom) maskTopBottom->SetActive(show);
+    };
+    TutorialController::startCountdownFromRoot = [this] { StartCountdown(rootCountdownTime); };
 }
 
 void UIGameManager::DisconnectLevel() {
@@ -78,6 +83,8 @@ void UIGameManager::DisconnectLevel() {
     LevelHudLink::crownTarget = nullptr;
     LevelHudLink::timerTarget = nullptr;
     LevelHudLink::addSeconds = nullptr;
+    TutorialController::setMaskTopBottom = nullptr;
+    TutorialController::startCountdownFromRoot = nullptr;
 }
 
 // A player called away finds the level paused; coming back leaves the pause panel to them.
@@ -115,8 +122,7 @@ void UIGameManager::InitUI(const LevelEditor& levelEditor) {
 }
 
 bool UIGameManager::CheckIsTutorial() const {
-    // The level tutorials hold the timer; none is in the game yet.
-    return false;
+    return TutorialController::IsHoldingCountdown();
 }
 
 void UIGameManager::StartCountdown(int time) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/UserInfo.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameFlags.h"
@@ -68,6 +69,10 @@ class AroundLevelTest : public ::testing::Test {
     }
 
     void GoToMenu(StartupHarness& h) {
+        // A player who has seen the tutorials of the levels played here: play starts at once.
+        TutorialData::IsFinishTutLevel1 = true;
+        TutorialData::IsFinishTutLevel2 = true;
+        TutorialData::IsFinishTutLevel5 = true;
         h.Enter();
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 400));
     }
