@@ -3,6 +3,8 @@
 #include "app/GamePlayScene.h"
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
+#include "engine/assets/AssetSystem.h"
+#include "game/chapter/ChapterSceneBuilder.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/popups/DailyRewardController.h"
@@ -19,6 +21,8 @@ namespace app {
 void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Loading", &LoadingScene::Build);
     scenes.RegisterScene("Menu", &MenuScene::Build);
+    if (engine::AssetSystem* assets = engine::AssetSystem::Current())
+        ChapterSceneBuilder::RegisterPrefabs(*assets);
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();

@@ -11,6 +11,7 @@
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
+#include "game/chapter/StoryController.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/SavedProgressNotice.h"
@@ -36,8 +37,12 @@ void Play() {
 }  // namespace
 
 void MenuScene::Build(engine::Scene&) {
+    // The chapter scene behind the home page is drawn flat, 10 units tall.
     engine::GameObject& cam = engine::GameObject::Create("Main Camera");
+    cam.GetTransform().SetPosition({0, 0, -10});
     auto& camera = cam.AddComponent<engine::Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5);
     camera.SetMain(true);
     camera.SetBackgroundColor(Color{0.99f, 0.93f, 0.86f});
 
@@ -53,7 +58,6 @@ void MenuScene::Build(engine::Scene&) {
     root.AddComponent<engine::GraphicRaycaster>();
     engine::Transform& t = root.GetTransform();
 
-    OverlayKit::Fill(OverlayKit::Stretch("Backdrop", t), Color{0.99f, 0.93f, 0.86f}).SetRaycastTarget(false);
     engine::RectTransform& road = OverlayKit::Rect("RoadMap", t, {0.5f, 0.3f}, {0, 0}, {1080, 240});
     OverlayKit::Rounded(OverlayKit::Rect("path", road.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1120, 26}), 13,
                         kPath)
@@ -65,6 +69,7 @@ void MenuScene::Build(engine::Scene&) {
     // The story settles its chapters before the level window and the home flow read them.
     managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
+    managers.AddComponent<StoryController>();
     managers.AddComponent<MenuController>();
 
     // Entered directly (--scene Menu) the loading scene's lives service is missing.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/chapter/StoryController.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/events/MenuCrownChallenge.h"
@@ -28,7 +29,8 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
-    // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
+    co_await LoadChapterScene();
+    if (!self) co_return;
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
         return !road || road->IsLaidOut;
@@ -44,6 +46,19 @@ engine::Task<void> MenuController::StartSequence() {
         });
     } else {
         InitMenu(hasIntro);
+    }
+}
+
+// A chapter scene that cannot load leaves the home page without its picture, never without its Play.
+engine::Task<void> MenuController::LoadChapterScene() {
+    StoryController* story = StoryController::Instance();
+    if (!story) co_return;
+    try {
+        co_await story->InitChapter();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Format("MenuController: the chapter scene did not load: {}", e.what());
     }
 }
 

@@ -1,5 +1,6 @@
-// Writes the chapter data assets "<nn>.json" into <out>/Resources/Stories/Chapters/ (out defaults to the
-// asset root) from tools/story/sources/story.json.
+// Writes the chapter data assets and the chapter scene layouts, "<nn>.json" under
+// <out>/Resources/Stories/Chapters/ and .../Scenes/ (out defaults to the asset root), from
+// tools/story/sources/story.json.
 //   zorv_story_generator [--out DIR]
 #include <fmt/format.h>
 
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "tools/story/StoryGenerator.h"
 
@@ -24,18 +26,25 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        fs::path folder = out / "Resources/Stories/Chapters";
-        fs::create_directories(folder);
+        const fs::path chapters = out / "Resources/Stories/Chapters";
+        const fs::path scenes = out / "Resources/Stories/Scenes";
+        fs::create_directories(chapters);
+        fs::create_directories(scenes);
         for (int c = 0; c < StoryGenerator::ChapterCount(); ++c) {
-            std::ofstream file(folder / StoryGenerator::FileName(c), std::ios::binary);
-            file << StoryGenerator::Text(c);
-            if (!file) {
-                fmt::print(stderr, "story: cannot write {}\n",
-                           (folder / StoryGenerator::FileName(c)).string());
-                return 1;
+            const std::pair<fs::path, std::string> outputs[] = {
+                {chapters / StoryGenerator::FileName(c), StoryGenerator::Text(c)},
+                {scenes / StoryGenerator::FileName(c), StoryGenerator::SceneText(c)}};
+            for (const auto& [path, text] : outputs) {
+                std::ofstream file(path, std::ios::binary);
+                file << text;
+                if (!file) {
+                    fmt::print(stderr, "story: cannot write {}\n", path.string());
+                    return 1;
+                }
             }
         }
-        fmt::print("story: {} chapters written to {}\n", StoryGenerator::ChapterCount(), folder.string());
+        fmt::print("story: {} chapters and their scenes written under {}\n", StoryGenerator::ChapterCount(),
+                   (out / "Resources/Stories").string());
     } catch (const std::exception& e) {
         fmt::print(stderr, "story: {}\n", e.what());
         return 1;

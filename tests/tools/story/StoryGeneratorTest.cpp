@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path chapterFolder = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/Stories/Chapters";
+const fs::path sceneFolder = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/Stories/Scenes";
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
