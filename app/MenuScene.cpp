@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/MenuController.h"
+#include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapController.h"
 #include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
@@ -64,6 +66,15 @@ void MenuScene::Build(engine::Scene&) {
         .SetRaycastTarget(false);
     auto& roadMap = road.GetGameObject().AddComponent<RoadMapController>();
     roadMap.Build(road.GetTransform(), &Play);
+    auto& delivery = road.GetGameObject().AddComponent<QuestItemDelivery>();
+    roadMap.questItemDelivery = &delivery;
+    // The quest item leaves from the road map's band, in front of the chapter scene.
+    engine::GameObject& fly = engine::GameObject::Create("flyObjectItem");
+    fly.GetTransform().SetPosition({0, -1.8f, -1});
+    auto& flySprite = fly.AddComponent<engine::SpriteRenderer>();
+    flySprite.SetSortingOrder(10);
+    fly.SetActive(false);
+    delivery.flyObjectItem = &flySprite;
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     // The story settles its chapters before the level window and the home flow read them.
