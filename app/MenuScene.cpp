@@ -1,10 +1,12 @@
 #include "app/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,11 +17,15 @@
 #include "game/chapter/StoryController.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapController.h"
+#include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 #include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
@@ -34,6 +40,12 @@ const Color kPath{0.86f, 0.76f, 0.93f};
 
 void Play() {
     if (MenuController* menu = MenuController::Instance()) menu->PlayGame();
+}
+
+engine::Transform* PlayButton() {
+    RoadMapController* roadMap = RoadMapController::Instance();
+    engine::Button* button = roadMap ? roadMap->PlayButton() : nullptr;
+    return button ? &button->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -60,7 +72,9 @@ void MenuScene::Build(engine::Scene&) {
     root.AddComponent<engine::GraphicRaycaster>();
     engine::Transform& t = root.GetTransform();
 
-    engine::RectTransform& road = OverlayKit::Rect("RoadMap", t, {0.5f, 0.3f}, {0, 0}, {1080, 240});
+    // No backdrop: the chapter scene shows through the home page.
+    engine::Transform& home = HomePages::Build(t);
+    engine::RectTransform& road = OverlayKit::Rect("RoadMap", home, {0.5f, 0.3f}, {0, 0}, {1080, 240});
     OverlayKit::Rounded(OverlayKit::Rect("path", road.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1120, 26}), 13,
                         kPath)
         .SetRaycastTarget(false);
@@ -81,10 +95,21 @@ void MenuScene::Build(engine::Scene&) {
     managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
     managers.AddComponent<StoryController>();
-    managers.AddComponent<MenuController>();
+    auto& menu = managers.AddComponent<MenuController>();
+    std::unique_ptr<engine::GameObject> purchase;
+    std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
+    menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
+    engine::SceneManager::Current()->Attach(std::move(purchase));
 
-    // Entered directly (--scene Menu) the loading scene's lives service is missing.
+    RewardItemBase::playButtonTarget = &PlayButton;
+
+    // Entered directly (--scene Menu) the loading scene's lives service and booster counts are missing.
     LifeManager::CreateForRun();
+    if (!BoostManager::Instance()) {
+        engine::GameObject& boosts = engine::GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     HeaderBar::BuildOnOwnCanvas();
 }
 
