@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/chapter/StoriesPageUIController.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/UiSprites.h"
 #include "game/home/BottomButton.h"
@@ -120,6 +121,10 @@ engine::Transform& HomePages::Build(engine::Transform& canvas) {
     auto& pages = pager.GetGameObject().AddComponent<HolderPageController>();
     pages.canvasParent = area;
     pages.pageView[0] = MakePage("StoriesPage", pager.GetTransform());
+    StoriesPageUIController::Build(pages.pageView[0].rectTransform->GetTransform());
+    StoriesPageUIController::showHome = [] {
+        if (SelectHolder* holder = SelectHolder::Instance()) holder->QuickShowHome();
+    };
     pages.pageView[1] = MakePage("ShopPage", pager.GetTransform());
     // The chapter scene stands behind the home page.
     pages.pageView[2] = MakePage("HomePage", pager.GetTransform(), false);

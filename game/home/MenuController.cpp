@@ -15,6 +15,7 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/StoriesManager.h"
 
 void MenuController::Start() {
     StartSequence().Forget();
@@ -159,6 +160,11 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    if (StoriesManager* story = StoriesManager::Instance.Get()) {
+        story->CheckPendingToNextChapter().Forget();
+        // A finished chapter: its popup takes the home screen over, and Play waits for the next "Menu".
+        if (!story->IsStoriesUpdateHandled) co_return;
+    }
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
 }

@@ -1,6 +1,7 @@
 // Writes the chapter data assets and the chapter scene layouts, "<nn>.json" under
 // <out>/Resources/Stories/Chapters/ and .../Scenes/ (out defaults to the asset root), from
-// tools/story/sources/story.json.
+// tools/story/sources/story.json, and the chapter cards' pictures into
+// <out>/ZorvResources/Stories/Thumb/ from those layouts and the items' thumbnails.
 //   zorv_story_generator [--out DIR]
 #include <fmt/format.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/story/ChapterThumbnails.h"
 #include "tools/story/StoryGenerator.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +45,26 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        fmt::print("story: {} chapters and their scenes written under {}\n", StoryGenerator::ChapterCount(),
-                   (out / "Resources/Stories").string());
+        const fs::path thumbs = out / "ZorvResources/Stories/Thumb";
+        fs::create_directories(thumbs);
+        const std::string items = (out / "ZorvResources/ObjectPrefabs/Thumb").string();
+        for (int c = 0; c < StoryGenerator::ChapterCount(); ++c) {
+            const auto layout = StoryGenerator::Scene(c);
+            for (bool finished : {false, true}) {
+                const auto jpeg = ChapterThumbnails::Paint(layout, items, finished);
+                const fs::path path =
+                    thumbs / ChapterThumbnails::FileName(layout.at("id").get<std::string>(), finished);
+                std::ofstream file(path, std::ios::binary);
+                file.write(reinterpret_cast<const char*>(jpeg.data()),
+                           static_cast<std::streamsize>(jpeg.size()));
+                if (!file) {
+                    fmt::print(stderr, "story: cannot write {}\n", path.string());
+                    return 1;
+                }
+            }
+        }
+        fmt::print("story: {} chapters, their scenes and card pictures written under {}\n",
+                   StoryGenerator::ChapterCount(), out.string());
     } catch (const std::exception& e) {
         fmt::print(stderr, "story: {}\n", e.what());
         return 1;
