@@ -29,8 +29,8 @@ using engine::Vector3;
 
 // The locked look: the item's own outline, dark and half see-through, so the player can guess what comes.
 const Color kSilhouette{0.1f, 0.1f, 0.2f, 0.7f};
-constexpr float kFrameWidth = 1.45f;  // world units; the spots are 1.5 apart
-constexpr float kPictureWidth = 1.15f;
+constexpr float kFrameWidth = 1.25f;  // world units; the spots are 1.3 apart
+constexpr float kPictureWidth = 1.0f;
 
 GameObject& Child(const char* name, engine::Transform& parent, Vector3 local = {}) {
     std::unique_ptr<GameObject> g = GameObject::NewDetached(name);

@@ -9,11 +9,11 @@
 
 namespace {
 
-// The scene's world units around its spots (x -2.3..2.3, y -0.9..4.0) onto the square picture.
+// The scene's world units around its spots (x -2.3..2.3, y -0.6..4.0) onto the square picture.
 constexpr float kLeft = -2.3f, kTop = 4.0f, kUnitsAcross = 4.6f;
 constexpr float kPixelsPerUnit = ChapterThumbnails::Size / kUnitsAcross;
-constexpr float kItemPixels = 1.15f * kPixelsPerUnit;  // as wide as the scene draws it
-constexpr float kGroundFrom = 0.82f;                   // share of the height where the ground starts
+constexpr float kItemPixels = 1.0f * kPixelsPerUnit;  // as wide as the scene draws it
+constexpr float kGroundFrom = 0.82f;                  // share of the height where the ground starts
 
 struct Rgb {
     float r, g, b;

@@ -115,10 +115,10 @@ std::string StoryGenerator::Text(int chapter) {
 }
 
 // The spots of a scene in world units, seen by the home camera (orthographic size 5, so about 5.6 x 10
-// units on a phone): two rows of two around one in the middle, 1.5 apart, above the road map's band at y
-// -1.8.
+// units on a phone): a row of three under the header and two in the middle below it, clear of the home
+// page's widgets (the crown challenge and the star button at the sides, the chests lower down).
 constexpr std::array<std::array<double, 2>, 5> kSpots = {
-    {{-1.4, 3.05}, {1.4, 3.05}, {0.0, 1.55}, {-1.4, 0.05}, {1.4, 0.05}}};
+    {{-1.45, 3.3}, {0.0, 3.3}, {1.45, 3.3}, {-0.3, 1.85}, {1.0, 1.85}}};
 
 json StoryGenerator::Scene(int chapter) {
     const json& c = Source().at("chapters").at(static_cast<std::size_t>(chapter));
