@@ -4,6 +4,8 @@
 #include "app/LoadingScene.h"
 #include "app/MenuScene.h"
 #include "app/Tutorials.h"
+#include "engine/assets/AssetSystem.h"
+#include "game/chapter/ChapterSceneBuilder.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferCredit.h"
@@ -38,6 +40,8 @@ namespace app {
 void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Loading", &LoadingScene::Build);
     scenes.RegisterScene("Menu", &MenuScene::Build);
+    if (engine::AssetSystem* assets = engine::AssetSystem::Current())
+        ChapterSceneBuilder::RegisterPrefabs(*assets);
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/chapter/StoryController.h"
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/StoriesManager.h"
 #include "game/story/TutorialStartNewGame.h"
 
 namespace {
@@ -65,7 +67,8 @@ engine::Task<void> MenuController::StartSequence() {
     if (Configs::LevelIndex == 0)
         if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
-    // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
+    co_await LoadChapterScene();
+    if (!self) co_return;
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
         return !road || road->IsLaidOut;
@@ -81,6 +84,19 @@ engine::Task<void> MenuController::StartSequence() {
         });
     } else {
         InitMenu(hasIntro);
+    }
+}
+
+// A chapter scene that cannot load leaves the home page without its picture, never without its Play.
+engine::Task<void> MenuController::LoadChapterScene() {
+    StoryController* story = StoryController::Instance();
+    if (!story) co_return;
+    try {
+        co_await story->InitChapter();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Format("MenuController: the chapter scene did not load: {}", e.what());
     }
 }
 
@@ -246,6 +262,11 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    if (StoriesManager* story = StoriesManager::Instance.Get()) {
+        story->CheckPendingToNextChapter().Forget();
+        // A finished chapter: its popup takes the home screen over, and Play waits for the next "Menu".
+        if (!story->IsStoriesUpdateHandled) co_return;
+    }
     CheckInitTutorial();
     if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
         engine::Prefs::SetInt(kFirstRacePopupKey, 1);

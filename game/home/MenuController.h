@@ -1,8 +1,9 @@
 #pragma once
-// Runs the home scene: the start sequence (Play off, the road map laid out, the loading screen or the
-// splash removed) and then one pass of the home flow, which after a won level counts it into the level
-// chest, adds its stars to the star chest, lets the road map advance and then turns Play on. Each step is
-// gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still pending.
+// Runs the home scene: the start sequence (Play off, the chapter scene loaded, the road map laid out, the
+// loading screen or the splash removed) and then one pass of the home flow, which after a won level counts it
+// into the level chest, adds its stars to the star chest, lets the road map advance and then turns Play on.
+// Each step is gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still
+// pending.
 #include <vector>
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -48,6 +49,7 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> FlyLevelToken();
     engine::Task<void> FlyStars(int stars);
     engine::Task<void> StartSequence();
+    engine::Task<void> LoadChapterScene();
     engine::Task<void> InitMenuFlow();
     engine::Task<void> RunFlow();
     engine::CancellationTokenSource cancellationTokenSource;
