@@ -398,25 +398,34 @@ TEST_F(GlRendererTest, StillPictureIsReusedUntilWhatItShowsChanges) {
 }
 
 // Single-sampled and without shadows, what sleeps is put back from a kept picture and only what moved is
-// drawn over it; the frame equals one drawn whole. A sleeper that wakes leaves the picture.
+// drawn over it; the frame equals one drawn whole. A sleeper that wakes or goes leaves the picture, and only
+// the sleepers that may reach the pixels it covered are drawn again.
 TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
     struct Case {
         const char* name;
         std::function<void(int)> move;  // frame 1 to 30
         int movingDraws;
+        int leavesAt;  // the frame a sleeper leaves the picture; 0 when none does
+        int gone;      // objects taken off the scene
     };
     const Case cases[] = {
         {"one sphere moving",
          [](int f) {
              Named("Red").GetTransform().SetPosition({-1.5f + 0.05f * f, 0.5f, 2.5f});
          },
-         1},
+         1, 0, 0},
         {"a sleeper wakes",
          [](int f) {
              Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
              if (f >= 27) Named("Green").GetTransform().SetPosition({1.2f + 0.1f * (f - 26), 1, 2});
          },
-         2},
+         2, 27, 0},
+        {"a sleeper goes",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
+             if (f == 20) Named("Marker").GetGameObject().SetActive(false);
+         },
+         1, 20, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,6 +439,10 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         for (int f = 1; f <= 30; ++f) {
             c.move(f);
             loop.RunFrame();
+            if (f == c.leavesAt) {
+                EXPECT_LT(renderer->GetStats().opaqueDrawCalls, wholeDraws)
+                    << "only the sleepers around the one that left are drawn again, with the movers";
+            }
         }
         EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, c.movingDraws) << "only what moved is drawn";
         const Image partial = *renderer->CaptureFrame();
@@ -439,7 +452,7 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         loop.RunFrame();
         RenderSettings::msaaSamples = 1;
         loop.RunFrame();
-        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws);
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws - c.gone);
         const Image whole = *renderer->CaptureFrame();
         ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
         std::size_t differing = 0;
