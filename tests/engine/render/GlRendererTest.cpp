@@ -461,6 +461,32 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
     }
 }
 
+// Below full scale a scene with nothing in view is its camera's background over the whole window, the same
+// as a stretched blank scene would be.
+TEST_F(GlRendererTest, AnEmptySceneBelowFullScaleFillsTheWindowWithTheBackground) {
+    scenes.RegisterScene("Empty", [](Scene&) {
+        GameObject& camObj = GameObject::Create("Main Camera");
+        auto& cam = camObj.AddComponent<Camera>();
+        cam.SetBackgroundColor({0.6f, 0.8f, 0.2f, 1});
+        cam.SetMain(true);
+        // Out of view: nothing is drawn on the scene.
+        GameObject& behind = GameObject::Create("Behind");
+        behind.GetTransform().SetPosition({0, 0, -20});
+        behind.AddComponent<MeshRenderer>().SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+    });
+    RenderSettings::renderScale = 0.75f;
+    RenderSettings::msaaSamples = 1;
+    scenes.LoadSceneImmediate("Empty");
+    for (int f = 0; f < 3; ++f) loop.RunFrame();
+    const Image frame = *renderer->CaptureFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+        other += frame.rgba[i] != 153 || frame.rgba[i + 1] != 204 || frame.rgba[i + 2] != 51;
+    EXPECT_EQ(other, 0u);
+}
+
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {
     scenes.RegisterScene("Culled", [](Scene&) {
         GameObject& camObj = GameObject::Create("Main Camera");
