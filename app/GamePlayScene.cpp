@@ -54,6 +54,7 @@
 #include "game/level_screens/GameCrownUI.h"
 #include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/MagnetVFX.h"
+#include "game/level_screens/MegaBoostController.h"
 #include "game/level_screens/PanelAskQuit.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelLevelComplete.h"
@@ -65,6 +66,7 @@
 #include "game/level_screens/VictoryTransation.h"
 #include "game/services/TrackingMatchAction.h"
 #include "game/services/UIBanerSize.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 using engine::Color;
@@ -566,6 +568,24 @@ void GamePlayScene::RegisterContent() {
     LevelInfoPurchase::RegisterPrefab();
 }
 
+namespace {
+
+// The level-start boosters and their veil: a dark sheet flat between the board's pile (under 4 units) and
+// the flying bomb and clock (7 to 8 units up), wide enough to fill the view at that height.
+void BuildLevelStartBoosters() {
+    GameObject& g = GameObject::Create("MegaBoostController");
+    auto& controller = g.AddComponent<MegaBoostController>();
+    engine::SpriteRenderer& veil = FlatPlate("Mask", g.GetTransform(), {0, 5.5f, kCameraZ},
+                                             engine::Sprite::Create(engine::Texture::White(), "veil"), 50);
+    // The white texel is a hundredth of a unit wide.
+    veil.GetTransform().SetLocalScale({2000, 2000, 1});
+    veil.SetColor(Color{0.05f, 0.02f, 0.12f, 0});
+    veil.GetGameObject().SetActive(false);
+    controller.mask = veil;
+}
+
+}  // namespace
+
 void GamePlayScene::Build(engine::Scene&) {
     // Started directly (no loading scene before it), the level brings the sound service itself.
     if (!SoundController::instance) SoundController::Create();
@@ -593,6 +613,11 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& tracking = GameObject::Create("TrackingMatchAction");
     tracking.AddComponent<TrackingMatchAction>();
+
+    BuildLevelStartBoosters();
+    // The level's analytics name the current chapter.
+    GameObject& story = GameObject::Create("StoriesManager");
+    story.AddComponent<StoriesManager>().InitChapters().Forget();
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();

@@ -10,6 +10,7 @@
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -30,6 +31,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     ShopController::RegisterPrefab();
     HeaderUIManager::openShop = [] {
+        // At home the shop is a page of the pager; elsewhere a popup.
+        if (SelectHolder* bar = SelectHolder::Instance()) {
+            bar->QuickShowShop();
+            return;
+        }
         UiManager* ui = UiManager::instance.Get();
         if (ui && !ShopController::Instance()) ui->ShowShop().Forget();
     };

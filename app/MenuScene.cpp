@@ -1,9 +1,11 @@
 #include "app/MenuScene.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,10 +15,15 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
+#include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
+#include "game/story/StoriesManager.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace app {
@@ -30,6 +37,12 @@ const Color kPath{0.86f, 0.76f, 0.93f};
 
 void Play() {
     if (MenuController* menu = MenuController::Instance()) menu->PlayGame();
+}
+
+engine::Transform* PlayButton() {
+    RoadMapController* roadMap = RoadMapController::Instance();
+    engine::Button* button = roadMap ? roadMap->PlayButton() : nullptr;
+    return button ? &button->GetTransform() : nullptr;
 }
 
 }  // namespace
@@ -53,7 +66,8 @@ void MenuScene::Build(engine::Scene&) {
     engine::Transform& t = root.GetTransform();
 
     OverlayKit::Fill(OverlayKit::Stretch("Backdrop", t), Color{0.99f, 0.93f, 0.86f}).SetRaycastTarget(false);
-    engine::RectTransform& road = OverlayKit::Rect("RoadMap", t, {0.5f, 0.3f}, {0, 0}, {1080, 240});
+    engine::Transform& home = HomePages::Build(t);
+    engine::RectTransform& road = OverlayKit::Rect("RoadMap", home, {0.5f, 0.3f}, {0, 0}, {1080, 240});
     OverlayKit::Rounded(OverlayKit::Rect("path", road.GetTransform(), {0.5f, 0.5f}, {0, 0}, {1120, 26}), 13,
                         kPath)
         .SetRaycastTarget(false);
@@ -61,11 +75,24 @@ void MenuScene::Build(engine::Scene&) {
     roadMap.Build(road.GetTransform(), &Play);
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
+    // The story settles its chapters before the level window and the home flow read them.
+    managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
-    managers.AddComponent<MenuController>();
+    auto& menu = managers.AddComponent<MenuController>();
+    std::unique_ptr<engine::GameObject> purchase;
+    std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
+    menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
+    engine::SceneManager::Current()->Attach(std::move(purchase));
 
-    // Entered directly (--scene Menu) the loading scene's lives service is missing.
+    RewardItemBase::playButtonTarget = &PlayButton;
+
+    // Entered directly (--scene Menu) the loading scene's lives service and booster counts are missing.
     LifeManager::CreateForRun();
+    if (!BoostManager::Instance()) {
+        engine::GameObject& boosts = engine::GameObject::Create("BoostManager");
+        engine::DontDestroyOnLoad(boosts);
+        boosts.AddComponent<BoostManager>();
+    }
     HeaderBar::BuildOnOwnCanvas();
 }
 

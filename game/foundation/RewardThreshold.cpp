@@ -1,6 +1,7 @@
 #include "game/foundation/RewardThreshold.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "game/foundation/RewardType.h"
 #include "game/foundation/TGlobal.h"
 
@@ -11,9 +12,37 @@ constexpr std::size_t kMaxEntriesPerStep = 6;
 
 }  // namespace
 
+int RewardThresholdNode::TotalGoldReward() const {
+    for (const RewardItemData& item : rewardItemData)
+        if (item.str_reward_type() == "Gold") return item.count;
+    return 0;
+}
+
+void RewardThreshold::ApplyLocalIRewardThreshold(const IRewardThreshold& iRewardThreshold) {
+    rewardThresholdNode = iRewardThreshold.rewardThresholdNode;
+}
+
+int RewardThreshold::CurrentIndex(const std::string& key) {
+    return engine::Prefs::GetInt(IndexKey(key), 0);
+}
+
+const RewardThresholdNode* RewardThreshold::GetCurrentRewardNode(const std::string& key) const {
+    const int index = CurrentIndex(key);
+    if (index < 0 || static_cast<std::size_t>(index) >= rewardThresholdNode.size()) return nullptr;
+    return &rewardThresholdNode[static_cast<std::size_t>(index)];
+}
+
+void RewardThreshold::Add1ToCurrentRewardNode(const std::string& key) {
+    SetCurrentRewardNode(key, CurrentIndex(key) + 1);
+}
+
+void RewardThreshold::SetCurrentRewardNode(const std::string& key, int value) {
+    engine::Prefs::SetInt(IndexKey(key), value);
+}
+
 void RewardThreshold::InitRewardThreshold(const std::string& json, const IRewardThreshold& local) {
     if (json.empty()) {
-        rewardThresholdNode = local.rewardThresholdNode;
+        ApplyLocalIRewardThreshold(local);
         return;
     }
     rewardThresholdNode = nlohmann::json::parse(json).get<RewardThreshold>().rewardThresholdNode;

@@ -35,6 +35,11 @@ inline constexpr UiSprite Heart{"UI/Sprites/heart", {}};
 inline constexpr UiSprite Star{"UI/Sprites/star", {}};
 inline constexpr UiSprite Lock{"UI/Sprites/lock", {}};
 inline constexpr UiSprite Tick{"UI/Sprites/tick", {}};
+inline constexpr UiSprite Hand{"UI/Sprites/hand", {}};
+// --- the home screen's bottom bar
+inline constexpr UiSprite IconShop{"UI/Sprites/icon_shop", {}};
+inline constexpr UiSprite IconHome{"UI/Sprites/icon_home", {}};
+inline constexpr UiSprite IconStories{"UI/Sprites/icon_stories", {}};
 // --- the six boosters
 inline constexpr UiSprite Magnet{"UI/Sprites/magnet", {}};
 inline constexpr UiSprite Undo{"UI/Sprites/undo", {}};
@@ -43,9 +48,22 @@ inline constexpr UiSprite Fan{"UI/Sprites/fan", {}};
 inline constexpr UiSprite Bomb{"UI/Sprites/bomb", {}};
 inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
 
-inline constexpr std::array All{Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange,
-                                Close,  Coin,       Heart,  Star,        Lock,       Tick,
-                                Magnet, Undo,       Freeze, Fan,         Bomb,       MegaClock};
+// --- the player avatars, 160x160, by id - 1; the profile's sprite registry names them "avatar_<id>"
+inline constexpr std::array Avatars{
+    UiSprite{"UI/Sprites/avatar_1", {}},  UiSprite{"UI/Sprites/avatar_2", {}},
+    UiSprite{"UI/Sprites/avatar_3", {}},  UiSprite{"UI/Sprites/avatar_4", {}},
+    UiSprite{"UI/Sprites/avatar_5", {}},  UiSprite{"UI/Sprites/avatar_6", {}},
+    UiSprite{"UI/Sprites/avatar_7", {}},  UiSprite{"UI/Sprites/avatar_8", {}},
+    UiSprite{"UI/Sprites/avatar_9", {}},  UiSprite{"UI/Sprites/avatar_10", {}},
+    UiSprite{"UI/Sprites/avatar_11", {}}, UiSprite{"UI/Sprites/avatar_12", {}},
+    UiSprite{"UI/Sprites/avatar_13", {}}, UiSprite{"UI/Sprites/avatar_14", {}},
+    UiSprite{"UI/Sprites/avatar_15", {}}, UiSprite{"UI/Sprites/avatar_16", {}},
+    UiSprite{"UI/Sprites/avatar_17", {}}};
+
+inline constexpr std::array All{Panel,  PanelInner, Ribbon,   ButtonGreen, ButtonBlue, ButtonOrange,
+                                Close,  Coin,       Heart,    Star,        Lock,       Tick,
+                                Hand,   IconShop,   IconHome, IconStories, Magnet,     Undo,
+                                Freeze, Fan,        Bomb,     MegaClock};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.

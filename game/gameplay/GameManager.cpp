@@ -15,6 +15,7 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/RewardManager.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/ZorvManager.h"
@@ -245,12 +246,17 @@ engine::Task<void> GameManager::InitLevel() {
 engine::Task<void> GameManager::PostSplashStart() {
     if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
     LevelHudLink::onPlayStarted.Invoke();
-    // The level-start boosters come later; the music they start when done starts here meanwhile.
-    if (SoundController* sound = SoundController::instance.Get())
-        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
-            sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
-    canShowHint = true;
-    co_return;
+    engine::Ref<GameManager> self(this);
+    auto startMusic = [] {
+        if (SoundController* sound = SoundController::instance.Get())
+            if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+                sound->LoadAddressableBGM("bgm_play", *music, true).Forget();
+    };
+    if (LevelHudLink::levelStartBoosters)
+        co_await LevelHudLink::levelStartBoosters(startMusic);
+    else
+        startMusic();
+    if (self) canShowHint = true;
 }
 
 void GameManager::LevelLoadFailed(const std::string& what) {
@@ -280,7 +286,7 @@ void GameManager::LevelLoadFailed(const std::string& what) {
 }
 
 void GameManager::CheckX2Crown() {
-    isX2CrownClaimed = false;  // the double-crown reward arrives with the rewards
+    isX2CrownClaimed = RewardManager::GetCurrentFreeTimeX2Crown() > 0;
 }
 
 void GameManager::RandomObjectPositionAndRotation(MatchObject& _matchObject) {

@@ -7,6 +7,7 @@
 
 #include "engine/events/Event.h"
 #include "engine/math/Vector3.h"
+#include "engine/task/Task.h"
 #include "game/foundation/EndGameType.h"
 #include "game/foundation/LevelEditor.h"
 
@@ -31,6 +32,9 @@ struct LevelHudLink {
     static inline std::function<engine::Vector3()> timerTarget;
     // Adds seconds to the running countdown; unset without a HUD, nothing is added.
     static inline std::function<void(int)> addSeconds;
+
+    // Plays the boosters chosen before the level, then runs done; unset without them, play runs done itself.
+    static inline std::function<engine::Task<void>(std::function<void()> done)> levelStartBoosters;
 
     static int SecondsLeft() { return secondsLeft ? secondsLeft() : 0; }
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/story/StoriesManager.h"
 
 std::string LevelsManager::LevelAddress(int levelIndex) {
     return "Assets/ZorvResources/Levels/" + contentVariant + "/Level " + std::to_string(levelIndex + 1) +
@@ -13,8 +14,15 @@ std::string LevelsManager::LevelAddress(int levelIndex) {
 }
 
 void LevelsManager::Start() {
-    // The chapters settle before the window loads once the story exists; until then the window loads at once.
-    LoadLevels(Configs::LevelIndex).Forget();
+    StartAfterChapters().Forget();
+}
+
+// The quest index of the window answers for the current chapter, so the chapters settle first.
+engine::Task<void> LevelsManager::StartAfterChapters() {
+    engine::Ref<LevelsManager> self(this);
+    if (StoriesManager* story = StoriesManager::Instance.Get()) co_await story->InitChapters();
+    if (!self) co_return;
+    co_await LoadLevels(Configs::LevelIndex);
 }
 
 engine::Task<void> LevelsManager::LoadLevels(int startIndex) {
@@ -63,7 +71,20 @@ const std::vector<RewardItemData>* LevelsManager::GetRewardOfLevel(int levelInde
     return l ? &l->rewardItems : nullptr;
 }
 
-std::optional<std::string> LevelsManager::GetItemRewardOfLevel(int) const {
+std::optional<std::string> LevelsManager::GetItemRewardOfLevel(int levelIndex) const {
+    StoriesManager* story = StoriesManager::Instance.Get();
+    if (!story) return std::nullopt;
+    const Quest* active = story->GetCurrentChapter().GetActiveQuest();
+    if (!active) return std::nullopt;
+    const LevelEditor* record = GetLevelEditor(levelIndex);
+    if (!record) return std::nullopt;
+    const bool indexed =
+        std::any_of(characterItemInLevels.begin(), characterItemInLevels.end(),
+                    [levelIndex](const CharacterItemInLevel& c) { return c.levelIndex == levelIndex; });
+    for (const MatchObjectData& entry : record->targetObject)
+        if (entry.IsQuestObject && active->level == Configs::LevelIndex + 1 &&
+            entry.typeOfObject() == active->questItemName && indexed)
+            return entry.typeOfObject();
     return std::nullopt;
 }
 

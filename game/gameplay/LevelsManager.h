@@ -31,8 +31,8 @@ class LevelsManager final : public Singleton<LevelsManager> {
     int GetTotalLevels() const;
     bool IsLevelHasReward(int levelIndex) const;
     const std::vector<RewardItemData>* GetRewardOfLevel(int levelIndex) const;
-    // The quest item this level delivers to the active quest of the current chapter. The chapters are not
-    // in the game yet, so there is no active quest and the answer is none.
+    // The quest item this level delivers to the active quest of the current chapter; none when the level is
+    // not the active quest's, is not loaded, or carries no quest goal of that item.
     std::optional<std::string> GetItemRewardOfLevel(int levelIndex) const;
     bool IsHardLevel(int index) const;
     bool IsOutOfLevel() const;
@@ -45,5 +45,6 @@ class LevelsManager final : public Singleton<LevelsManager> {
     void Start() override;
 
   private:
+    engine::Task<void> StartAfterChapters();
     bool windowLoaded = false;
 };

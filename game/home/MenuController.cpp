@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
-#include "game/economy/HeaderUIManager.h"
-#include "game/economy/LifeManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
@@ -14,6 +12,7 @@
 #include "game/foundation/TGlobal.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
 
 void MenuController::Start() {
@@ -28,6 +27,7 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
+    if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
@@ -159,12 +159,7 @@ void MenuController::PlayGame() {
     }
     LevelsManager* levels = LevelsManager::Instance();
     if (levels && levels->IsOutOfLevel()) return;
-    // The pre-level popup is not in the game yet: Play starts the level, when a life is there to spend.
-    LifeManager* lives = LifeManager::Instance.Get();
-    if (lives && lives->currentEnergy <= 0 && lives->currentLimitlessEnergyTime() <= 0) {
-        if (HeaderUIManager::openLivesPopup) HeaderUIManager::openLivesPopup();
-        return;
-    }
-    Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
-    overlay->LoadSceneSplash("GamePlay").Forget();
+    // The pre-level popup owns the lives gate and the start from here.
+    if (engine::GameObject* popup = levelInfoCanvas.Get(); popup && !popup->IsActiveSelf())
+        popup->SetActive(true);
 }

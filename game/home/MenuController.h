@@ -3,6 +3,7 @@
 // splash removed) and then one pass of the home flow, which after a won level counts it into the level
 // chest, adds its stars to the star chest, lets the road map advance and then turns Play on. Each step is
 // gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still pending.
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
@@ -12,6 +13,7 @@
 class MenuController final : public Singleton<MenuController> {
   public:
     bool CanPlayGame = false;
+    engine::Ref<engine::GameObject> levelInfoCanvas;  // the pre-level popup, inactive until Play
     LevelChessManager levelChest;
     StarChessManager starChest;
 

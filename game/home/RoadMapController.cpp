@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/FreeGiftManager.h"
-#include "game/economy/RewardGrant.h"
+#include "game/events/RewardGrant.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/UiManager.h"

@@ -5,6 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "engine/ui/Canvas.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
@@ -14,29 +15,18 @@
 #include "game/gameplay/GameFlags.h"
 #include "game/level_screens/BoostButton.h"
 #include "game/level_screens/BoostController.h"
+#include "game/level_screens/BoostIcon.h"
 #include "game/level_screens/BoostManager.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/EventData_AdInteraction.h"
 #include "game/services/IronSourceController.h"
 
 namespace {
 
-const UiSprite& IconOf(BoostType type) {
-    switch (type) {
-        case BoostType::Magnet:
-            return UiSprites::Magnet;
-        case BoostType::Undo:
-            return UiSprites::Undo;
-        case BoostType::Freeze:
-            return UiSprites::Freeze;
-        case BoostType::Fan:
-            return UiSprites::Fan;
-        case BoostType::MegaClock:
-            return UiSprites::MegaClock;
-        case BoostType::Airplane:
-            return UiSprites::Bomb;
-    }
-    return UiSprites::Magnet;
+// The home copy sits beside the pre-level popup; the level scene has none.
+bool OnHomeScreen() {
+    return static_cast<bool>(LevelInfoCanvas::Instance);
 }
 
 }  // namespace
@@ -54,8 +44,13 @@ std::string LevelInfoPurchase::ProgressKey() const {
 }
 
 void LevelInfoPurchase::InitDataAndShow(const BoostInfo& info) {
+    if (OnHomeScreen()) {
+        // The home copy is reused: each showing may close once.
+        isCloseClick = false;
+        if (HeaderUIManager* header = HeaderUIManager::Instance()) header->HightLightShop();
+    }
     boostInfo = info;
-    if (imgBooster) UiSprites::Apply(*imgBooster, IconOf(boostInfo.boostType()));
+    if (imgBooster) UiSprites::Apply(*imgBooster, BoostIcon(boostInfo.boostType()));
     if (txtDescription)
         txtDescription->SetText(LanguageLoader::GetLocalizeString(boostInfo.language_description));
     if (txtPrice) txtPrice->SetText(std::to_string(boostInfo.price));
@@ -132,8 +127,14 @@ engine::Task<void> LevelInfoPurchase::ColdownAds(int second) {
 
 void LevelInfoPurchase::AddReward() {
     const BoostType type = boostInfo.boostType();
+    if (LevelInfoCanvas* home = LevelInfoCanvas::Instance.Get()) {
+        if (BoostManager* boosts = BoostManager::Instance()) boosts->AddBoost(type, PackSize);
+        home->InitData();
+        return;
+    }
     if (type == BoostType::MegaClock || type == BoostType::Airplane) {
         if (BoostManager* boosts = BoostManager::Instance()) boosts->AddBoost(type, PackSize);
+        UIGameManager::reloadBooster.Invoke();
         return;
     }
     BoostController* controller = BoostController::instance.Get();
@@ -151,6 +152,15 @@ void LevelInfoPurchase::CloseClickNoad() {
 void LevelInfoPurchase::CloseClick() {
     if (isCloseClick) return;
     isCloseClick = true;
+    if (OnHomeScreen()) {
+        if (HeaderUIManager* header = HeaderUIManager::Instance()) header->UnHightLightShop();
+        if (LevelInfoCanvas* home = LevelInfoCanvas::Instance.Get()) home->ShowMainPopup();
+        if (PopUpAnimation* animation = popUp.Get())
+            animation->ClosePopUp(false);
+        else
+            GetGameObject().SetActive(false);
+        return;
+    }
     if (!GameFlags::isEndGame)
         if (BoostController* controller = BoostController::instance.Get()) controller->ResuneGame();
     if (PopUpAnimation* animation = popUp.Get()) {
@@ -163,39 +173,42 @@ void LevelInfoPurchase::CloseClick() {
 void LevelInfoPurchase::RegisterPrefab() {
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) return;
-    assets->Catalog().RegisterPrefab(UIGameManager::PurchaseBoosterAddress, [] {
-        PopUpShell shell = PopUpShell::Build("PurchaseBooster", "", {860, 900});
-        engine::GameObject& root = *shell.root;
-        auto& popup = root.AddComponent<LevelInfoPurchase>();
-        engine::Transform& body = shell.body->GetTransform();
-        popup.mainPopup = shell.body->GetGameObject();
-        popup.popUp = *shell.animation;
-        popup.imgBooster = PopUpShell::Image("ImgBooster", body, UiSprites::Magnet, {0, 200}, {240, 240});
-        PopUpShell::Label("TxtPack", body, "x3", {150, 120}, {160, 90}, 70);
-        popup.txtDescription = PopUpShell::Label("TxtDescription", body, "", {0, 20}, {760, 90}, 48);
-        engine::Button& buy =
-            PopUpShell::PillButton("BtnBuy", body, UiSprites::ButtonGreen, "", {-190, -200}, {340, 150});
-        popup.txtPrice = PopUpShell::Label("TxtPrice", buy.GetTransform(), "", {-30, 4}, {200, 100}, 60);
-        PopUpShell::Image("Coin", buy.GetTransform(), UiSprites::Coin, {100, 4}, {76, 76});
-        engine::Button& watch =
-            PopUpShell::PillButton("BtnWatchAds", body, UiSprites::ButtonBlue, "", {190, -200}, {340, 150});
-        popup.txtWatchAds =
-            PopUpShell::Label("TxtWatchAds", watch.GetTransform(), "", {0, 14}, {320, 70}, 36);
-        popup.txtProgress =
-            PopUpShell::Label("TxtProgress", watch.GetTransform(), "", {0, -36}, {200, 60}, 38);
-        popup.btnBuy = buy;
-        popup.btnWatchAds = watch;
-        popup.btnClose = *shell.close;
-        engine::Ref<LevelInfoPurchase> self(popup);
-        (void)buy.OnClick().Add([self] {
-            if (self) self->BuyClick();
-        });
-        (void)watch.OnClick().Add([self] {
-            if (self) self->WatchAdClick();
-        });
-        (void)shell.close->OnClick().Add([self] {
-            if (self) self->CloseClick();
-        });
-        return std::move(shell.root);
+    assets->Catalog().RegisterPrefab(UIGameManager::PurchaseBoosterAddress, [] { return Build(true); });
+}
+
+std::unique_ptr<engine::GameObject> LevelInfoPurchase::Build(bool loadByAddress) {
+    PopUpShell shell = PopUpShell::Build("PurchaseBooster", "", {860, 900});
+    shell.animation->isLoadByAddressable = loadByAddress;
+    // Above the pre-level popup that opens it on the home screen.
+    shell.root->GetComponent<engine::Canvas>()->SetSortingOrder(5);
+    engine::GameObject& root = *shell.root;
+    auto& popup = root.AddComponent<LevelInfoPurchase>();
+    engine::Transform& body = shell.body->GetTransform();
+    popup.mainPopup = shell.body->GetGameObject();
+    popup.popUp = *shell.animation;
+    popup.imgBooster = PopUpShell::Image("ImgBooster", body, UiSprites::Magnet, {0, 200}, {240, 240});
+    PopUpShell::Label("TxtPack", body, "x3", {150, 120}, {160, 90}, 70);
+    popup.txtDescription = PopUpShell::Label("TxtDescription", body, "", {0, 20}, {760, 90}, 48);
+    engine::Button& buy =
+        PopUpShell::PillButton("BtnBuy", body, UiSprites::ButtonGreen, "", {-190, -200}, {340, 150});
+    popup.txtPrice = PopUpShell::Label("TxtPrice", buy.GetTransform(), "", {-30, 4}, {200, 100}, 60);
+    PopUpShell::Image("Coin", buy.GetTransform(), UiSprites::Coin, {100, 4}, {76, 76});
+    engine::Button& watch =
+        PopUpShell::PillButton("BtnWatchAds", body, UiSprites::ButtonBlue, "", {190, -200}, {340, 150});
+    popup.txtWatchAds = PopUpShell::Label("TxtWatchAds", watch.GetTransform(), "", {0, 14}, {320, 70}, 36);
+    popup.txtProgress = PopUpShell::Label("TxtProgress", watch.GetTransform(), "", {0, -36}, {200, 60}, 38);
+    popup.btnBuy = buy;
+    popup.btnWatchAds = watch;
+    popup.btnClose = *shell.close;
+    engine::Ref<LevelInfoPurchase> self(popup);
+    (void)buy.OnClick().Add([self] {
+        if (self) self->BuyClick();
     });
+    (void)watch.OnClick().Add([self] {
+        if (self) self->WatchAdClick();
+    });
+    (void)shell.close->OnClick().Add([self] {
+        if (self) self->CloseClick();
+    });
+    return std::move(shell.root);
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The booster purchase popup of the level scene: three of the booster for its price in coins, or for three
-// rewarded adverts watched one at a time (the progress is saved per booster). A fresh copy per request,
-// released when it closes; the level stays paused until then.
+// The booster purchase popup: three of the booster for its price in coins, or for three rewarded adverts
+// watched one at a time (the progress is saved per booster). In the level scene a fresh copy per request,
+// released when it closes, with the level paused until then; on the home screen one object beside the
+// pre-level popup, which hides its body meanwhile.
+#include <memory>
 #include <string>
 
 #include "engine/scene/Ref.h"
@@ -41,6 +43,8 @@ class LevelInfoPurchase final : public Singleton<LevelInfoPurchase> {
     std::string ProgressKey() const;
 
     static void RegisterPrefab();
+    // The popup's object: made by address in the level scene, or a reused object of the home scene.
+    static std::unique_ptr<engine::GameObject> Build(bool loadByAddress);
 
   protected:
     void Awake() override;

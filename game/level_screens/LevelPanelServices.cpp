@@ -81,8 +81,7 @@ void HideHeader() {
 }
 
 std::string CurrentStory() {
-    StoriesManager* stories = StoriesManager::Instance.Get();
-    return stories ? stories->GetCurrentChapter().chapter_name : std::string();
+    return StoriesManager::CurrentChapterName();
 }
 
 void LoadScene(const std::string& name) {

@@ -28,6 +28,8 @@
 class UIGameManager final : public engine::Component {
   public:
     static inline engine::Ref<UIGameManager> instance;
+    // A level-start booster was bought in the level: the failed panel refreshes its tiles.
+    static inline engine::Event<> reloadBooster;
 
     engine::Ref<engine::Text> txtLevel;
     engine::Ref<CountTimePack> timePack;

@@ -43,12 +43,7 @@ nlohmann::json QuickAds(const nlohmann::json& patch = nlohmann::json::object()) 
     return {{"ads", ads}};
 }
 
-// The button of that name that a player can see now.
-engine::Button* FindButton(const std::string& name) {
-    for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
-        if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
-    return nullptr;
-}
+using startup_test::FindVisibleButton;
 
 bool IsGoalType(const std::string& type) {
     for (const MatchObjectData& d : GameManager::instance->targetObjects)
@@ -79,11 +74,13 @@ class AroundLevelTest : public ::testing::Test {
     void PlayLevel(StartupHarness& h) {
         ASSERT_TRUE(h.StepUntil(
             [] {
-                return FindButton("btnPlay") && MenuController::Instance() &&
+                return FindVisibleButton("btnPlay") && MenuController::Instance() &&
                        MenuController::Instance()->CanPlayGame;
             },
             600));
-        h.TapUi(*FindButton("btnPlay"));
+        h.TapUi(*FindVisibleButton("btnPlay"));
+        // Beyond the first level Play goes through the pre-level popup.
+        if (Configs::LevelIndex > 0) TapButton(h, "btnPlayLevel");
         ASSERT_TRUE(h.StepUntil(
             [&] {
                 GameManager* s = GameManager::instance.Get();
@@ -101,7 +98,7 @@ class AroundLevelTest : public ::testing::Test {
     }
     void TapButton(StartupHarness& h, const std::string& name) {
         engine::Button* b = nullptr;
-        ASSERT_TRUE(h.StepUntil([&] { return (b = FindButton(name)) != nullptr; }, 120)) << name;
+        ASSERT_TRUE(h.StepUntil([&] { return (b = FindVisibleButton(name)) != nullptr; }, 120)) << name;
         h.TapUi(*b);
     }
     void WinByTappingGoals(StartupHarness& h) {
@@ -132,7 +129,8 @@ class AroundLevelTest : public ::testing::Test {
             if ((*pick)->clicked) ++inBar[type];
             h.Step(15);
         }
-        ASSERT_TRUE(h.StepUntil([] { return PanelOutOfSpace::instance && FindButton("BtnClose"); }, 240))
+        ASSERT_TRUE(
+            h.StepUntil([] { return PanelOutOfSpace::instance && FindVisibleButton("BtnClose"); }, 240))
             << "no out-of-space offer; bar " << UnderBoxController::instance->listMatchObject.size() << "/"
             << slots << " level " << Configs::LevelIndex << " ended "
             << (UIGameManager::instance->GetShownEndGame()
@@ -185,10 +183,10 @@ TEST_F(AroundLevelTest, WinShowsThreeStarsSavesTheFlagsAndContinuesHomeOrOnFromT
         ASSERT_TRUE(h.StepUntil([] { return !ZorvManager::Instance->IsSplashActive(); }, 300));
         h.StepUntil([] { return false; }, 60);
         WinByTappingGoals(h);
-        ASSERT_TRUE(h.StepUntil([] { return FindButton("btnContinue") != nullptr; }, 300));
+        ASSERT_TRUE(h.StepUntil([] { return FindVisibleButton("btnContinue") != nullptr; }, 300));
         EXPECT_GE(Configs::StarChess, 1);
         TapButton(h, "btnContinue");
-        if (engine::Button* again = FindButton("btnContinue"))
+        if (engine::Button* again = FindVisibleButton("btnContinue"))
             h.TapUi(*again);  // a second tap changes nothing
         ASSERT_TRUE(h.StepUntil([&] { return h.ActiveScene() == "Menu"; }, 900));
         EXPECT_EQ(Configs::LevelIndex, 1) << "the panel leaves the level index to the home screen";
@@ -212,8 +210,8 @@ TEST_F(AroundLevelTest, FullBarIsFreeThenPaidAtARisingPriceThenDeclinedToTheFail
 
         FillBar(h);
         EXPECT_TRUE(GameFlags::isPauseGame);
-        ASSERT_TRUE(FindButton("btnFree")) << "the first offer ever is free";
-        EXPECT_FALSE(FindButton("btnPay"));
+        ASSERT_TRUE(FindVisibleButton("btnFree")) << "the first offer ever is free";
+        EXPECT_FALSE(FindVisibleButton("btnPay"));
         TapButton(h, "btnFree");
         ASSERT_TRUE(h.StepUntil([] { return !PanelOutOfSpace::instance; }, 60));
         EXPECT_TRUE(engine::Prefs::HasKey("FirstShowPanelOutOfSpace"));
@@ -223,12 +221,14 @@ TEST_F(AroundLevelTest, FullBarIsFreeThenPaidAtARisingPriceThenDeclinedToTheFail
         h.Step(90);  // the cleared objects fall back onto the board
 
         FillBar(h);
-        EXPECT_FALSE(FindButton("btnFree"));
-        ASSERT_TRUE(FindButton("btnPay"));
+        EXPECT_FALSE(FindVisibleButton("btnFree"));
+        ASSERT_TRUE(FindVisibleButton("btnPay"));
         EXPECT_EQ(PanelOutOfSpace::instance->txtCost->GetText(), "200");
         // Two quick taps on the price pay it once.
-        const auto corners =
-            FindButton("btnPay")->GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const auto corners = FindVisibleButton("btnPay")
+                                 ->GetGameObject()
+                                 .GetComponent<engine::RectTransform>()
+                                 ->GetWorldCorners();
         const engine::Vector2 at{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
         engine::Input::QueueTap(at);
         h.Step(1);
@@ -283,7 +283,7 @@ TEST_F(AroundLevelTest, TimeUpTakesTheAdvertContinueAndAnAdvertNotEarnedGrantsNo
         GoToMenu(h);
         PlayLevel(h);
         UIGameManager::instance->currentSecond = 3;  // the last seconds of the countdown
-        ASSERT_TRUE(h.StepUntil([] { return PanelTimeUp::instance && FindButton("btnWatch"); }, 400));
+        ASSERT_TRUE(h.StepUntil([] { return PanelTimeUp::instance && FindVisibleButton("btnWatch"); }, 400));
         h.Step(30);
         EXPECT_TRUE(PanelEndGame::isShowingTimeUpPanel);
         TapButton(h, "btnWatch");
@@ -313,7 +313,8 @@ TEST_F(AroundLevelTest, PauseSavesTheMusicSwitchAndQuitSpendsALifeAfterTheInters
         lives = LifeManager::Instance->currentEnergy;
         PlayLevel(h);
         TapButton(h, "btnPause");
-        ASSERT_TRUE(h.StepUntil([] { return PanelPauseGame::instance && FindButton("MusicSwitch"); }, 120));
+        ASSERT_TRUE(
+            h.StepUntil([] { return PanelPauseGame::instance && FindVisibleButton("MusicSwitch"); }, 120));
         EXPECT_TRUE(GameFlags::isPauseGame);
         const int second = UIGameManager::instance->currentSecond;
         h.Step(30);
@@ -321,7 +322,7 @@ TEST_F(AroundLevelTest, PauseSavesTheMusicSwitchAndQuitSpendsALifeAfterTheInters
         EXPECT_TRUE(engine::Prefs::HasKey("TURN_OFF_MUSIC"));
         EXPECT_FALSE(PanelPauseGame::instance->musicSwitchButton->GetState());
         TapButton(h, "btnQuit");
-        ASSERT_TRUE(h.StepUntil([] { return FindButton("btnQuitLevel") != nullptr; }, 120));
+        ASSERT_TRUE(h.StepUntil([] { return FindVisibleButton("btnQuitLevel") != nullptr; }, 120));
         h.Step(60);
         EXPECT_EQ(UIGameManager::instance->currentSecond, second) << "the level stays paused";
         TapButton(h, "btnQuitLevel");

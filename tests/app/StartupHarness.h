@@ -19,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/DatetimeController.h"
@@ -47,6 +49,15 @@ inline void ResetRunState() {
     FirebaseController::isRemoteConfigConfigured = false;
     DatetimeController::startDate.reset();
     LoadingController::steps = {};
+    Configs::isUseBomb = false;
+    Configs::isUseMegaClock = false;
+}
+
+// The button of that name that a player can see now; null when none is.
+inline engine::Button* FindVisibleButton(const std::string& name) {
+    for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
+        if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
+    return nullptr;
 }
 
 class StartupHarness {

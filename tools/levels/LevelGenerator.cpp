@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tools/common/SplitMix.h"
+#include "tools/story/StoryGenerator.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ int RoundToFive(float s) {
     return static_cast<int>(std::lround(s / 5.0f)) * 5;
 }
 
-nlohmann::ordered_json Entry(const std::string& type, int count) {
-    return {{"icon", type}, {"count", count}, {"IsQuestObject", false}};
+nlohmann::ordered_json Entry(const std::string& type, int count, bool quest = false) {
+    return {{"icon", type}, {"count", count}, {"IsQuestObject", quest}};
 }
 
 nlohmann::ordered_json Reward(const char* type, int count, const char* contact = "") {
@@ -74,6 +75,12 @@ const std::vector<std::string>& LevelGenerator::ObjectTypes() {
     return types;
 }
 
+std::string LevelGenerator::QuestItem(int index) {
+    const auto& items = StoryGenerator::QuestItemsByLevelIndex();
+    auto it = items.find(index);
+    return it == items.end() ? std::string() : it->second;
+}
+
 bool LevelGenerator::IsHard(int index) {
     int number = index + 1;
     return (number % 10 == 0) || (number >= 55 && number % 10 == 5);
@@ -99,6 +106,9 @@ nlohmann::ordered_json LevelGenerator::Make(int index) {
     std::vector<std::string> pool(all.begin(), all.begin() + introduced);
     for (int i = introduced - 1; i > 0; --i)
         std::swap(pool[static_cast<std::size_t>(i)], pool[rng.Below(i + 1)]);
+    // A story level's item is one more goal of its own; it must not also come as a plain goal or filler.
+    const std::string questItem = QuestItem(index);
+    if (!questItem.empty()) std::erase(pool, questItem);
 
     // Objects on the board: a dozen at first, about two hundred at the end; hard levels a quarter more.
     float wobble = 0.9f + 0.2f * rng.Unit();
@@ -118,6 +128,10 @@ nlohmann::ordered_json LevelGenerator::Make(int index) {
         int count = number <= 2 ? 3 * number : 3 * (1 + rng.Below(maxGoalThrees));
         goals.push_back(Entry(pool[next++], count));
         placed += count;
+    }
+    if (!questItem.empty()) {
+        goals.push_back(Entry(questItem, 3, true));
+        placed += 3;
     }
     // The first levels teach the goals alone; filler comes from level 4 on.
     if (number >= 4) {

@@ -1,8 +1,9 @@
 #pragma once
 // Makes the level records along the difficulty curve: few kinds of objects, no filler and generous time at
 // first; then more kinds, filler objects ("trash"), tighter countdowns and, late on, fewer slots; a hard
-// level every tenth level (and every fifth from level 55). Each record depends only on its index (its own
-// seeded generator), so regenerating gives the same bytes and changing one level's rule moves no other.
+// level every tenth level (and every fifth from level 55). A story level adds its quest item as a goal. Each
+// record depends only on its index (its own seeded generator), so regenerating gives the same bytes and
+// changing one level's rule moves no other.
 #include <string>
 #include <vector>
 
@@ -25,4 +26,6 @@ class LevelGenerator {
     static std::string Text(int index);
 
     static bool IsHard(int index);
+    // The story's quest item earned by winning this level (tools/story), or "".
+    static std::string QuestItem(int index);
 };

@@ -1,11 +1,14 @@
-// Renders every SVG source of the UI art to the PNG sprite beside its Sources folder:
+// Writes the avatars' SVG sources, then renders every SVG source of the UI art to the PNG sprite beside its
+// Sources folder:
 //   zorv_uiart_generator [--sprites <folder>] [--sheet <contact sheet.png>]
 // The folder defaults to the project's assets/Resources/UI/Sprites.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tools/uiart/AvatarArt.h"
 #include "tools/uiart/SvgRaster.h"
 #include "tools/uiart/UiArtSources.h"
 
@@ -24,6 +27,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "unknown option %s\n", option.c_str());
             return 2;
         }
+    }
+    for (int id = 1; id <= AvatarArt::kCount; ++id) {
+        std::ofstream out(folder / "Sources" / ("avatar_" + std::to_string(id) + ".svg"));
+        out << AvatarArt::Svg(id);
+        if (!out) return 1;
     }
     std::vector<engine::Image> pictures;
     for (const fs::path& svg : UiArtSources::List(folder)) {

@@ -13,7 +13,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/FreeGiftManager.h"
 #include "game/economy/LifeManager.h"
-#include "game/economy/RewardGrant.h"
+#include "game/events/RewardGrant.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/PopUpAnimation.h"
 #include "game/foundation/PopUpShell.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "FoundationFixture.h"
 #include "engine/ui/SpriteAssets.h"
 #include "engine/ui/UiImage.h"
@@ -18,7 +20,9 @@ class UiSpritesTest : public foundation_test::FoundationFixture {
 };
 
 TEST_F(UiSpritesTest, EverySpriteLoadsOnceAndItsBorderLeavesAMiddle) {
-    for (const UiSprite& entry : UiSprites::All) {
+    std::vector<UiSprite> every(UiSprites::All.begin(), UiSprites::All.end());
+    every.insert(every.end(), UiSprites::Avatars.begin(), UiSprites::Avatars.end());
+    for (const UiSprite& entry : every) {
         SCOPED_TRACE(entry.path);
         std::shared_ptr<engine::Sprite> sprite = UiSprites::Get(entry);
         ASSERT_TRUE(sprite);

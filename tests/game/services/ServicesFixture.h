@@ -35,7 +35,11 @@ class ServicesFixture : public foundation_test::FoundationFixture {
         auto& root = engine::GameObject::Create("Managers");
         root.AddComponent<LifeManager>().currentEnergy = 4;
         auto& story = root.AddComponent<StoriesManager>();
-        story.chapters = {{"Seaside", 1, 20}, {"Garden", 21, 40}};
+        story.chapters.clear();
+        story.chapters.push_back(
+            {Chapter{.id = "1", .chapter_name = "Seaside", .levelStart = 1, .levelEnd = 20}});
+        story.chapters.push_back(
+            {Chapter{.id = "2", .chapter_name = "Garden", .levelStart = 21, .levelEnd = 40}});
         Configs::LevelIndex = 24;
         Configs::CurrentGamePlayId = "lv25_0a1b2c3d";
         story.InitChapters().Forget();

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 #include "engine/ui/SpriteAssets.h"
+#include "tools/uiart/AvatarArt.h"
 #include "tools/uiart/SvgRaster.h"
 #include "tools/uiart/UiArtSources.h"
 
@@ -16,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path sprites = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/UI/Sprites";
+const fs::path rewardIcons = fs::path(ZORV_SOURCE_DIR) / "assets/ZorvResources/RewardItem/Thumb";
 
 engine::AssetBytes ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -42,8 +46,11 @@ int LargestDifference(const engine::Image& render, const engine::Texture& textur
 }  // namespace
 
 TEST(UiArt, EveryCommittedSpriteIsItsSourceRenderedAgain) {
-    const auto sources = UiArtSources::List(sprites);
+    auto sources = UiArtSources::List(sprites);
     ASSERT_GE(sources.size(), 18u);
+    const auto icons = UiArtSources::List(rewardIcons);
+    ASSERT_GE(icons.size(), 11u);
+    sources.insert(sources.end(), icons.begin(), icons.end());
     for (const fs::path& svg : sources) {
         SCOPED_TRACE(svg.filename().string());
         std::string error;
@@ -55,6 +62,18 @@ TEST(UiArt, EveryCommittedSpriteIsItsSourceRenderedAgain) {
         ASSERT_EQ(texture->GetWidth(), render->width);
         ASSERT_EQ(texture->GetHeight(), render->height);
         EXPECT_LE(LargestDifference(*render, *texture), 1);
+    }
+}
+
+TEST(UiArt, TheCommittedAvatarSourcesAreTheAvatarArtAndAllDiffer) {
+    std::set<std::string> seen;
+    for (int id = 1; id <= AvatarArt::kCount; ++id) {
+        SCOPED_TRACE("avatar " + std::to_string(id));
+        std::ifstream in(sprites / "Sources" / ("avatar_" + std::to_string(id) + ".svg"));
+        const std::string committed{std::istreambuf_iterator<char>(in), {}};
+        const std::string made = AvatarArt::Svg(id);
+        EXPECT_EQ(committed, made) << "run zorv_uiart_generator and commit the avatars";
+        EXPECT_TRUE(seen.insert(made).second) << "two avatars look the same";
     }
 }
 

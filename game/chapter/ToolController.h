@@ -1,0 +1,21 @@
+#pragma once
+// The tool of a chapter scene (a brush, a hammer...): a skeleton that plays a quest's delivery animation.
+// A component of the chapter scene; the first one keeps the static instance.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/task/Task.h"
+
+class ToolController : public engine::Component {
+  public:
+    static inline engine::Ref<ToolController> instance;
+    engine::Ref<engine::SkeletonAnimation> characterSkeleton;
+
+    // Plays the animation once and completes at its end; an empty or unknown name completes at once.
+    engine::Task<void> ShowToolAnimationAsync(std::string animationName);
+
+  protected:
+    void Awake() override;
+};

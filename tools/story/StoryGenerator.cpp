@@ -1,0 +1,126 @@
+#include "tools/story/StoryGenerator.h"
+
+#include <array>
+#include <fstream>
+#include <stdexcept>
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// In the order of the game's enumerations, whose numbers the records store.
+constexpr std::array<const char*, 12> kStates = {
+    "Sad",         "Sad_Happy",   "Normal_Happy", "Sock",       "Normal",  "Sad_Happy_Normal",
+    "Pose_Normal", "Pose_MakeUp", "None",         "Sock_Happy", "Playful", "Playful_Happy"};
+constexpr std::array<const char*, 3> kTools = {"None", "Tool", "BG"};
+constexpr std::array<const char*, 4> kBackgrounds = {"Grass", "Leather", "Wooden", "Other"};
+
+template <std::size_t N>
+int NumberOf(const std::array<const char*, N>& names, const std::string& name, const char* what) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (name == names[i]) return static_cast<int>(i);
+    throw std::runtime_error(std::string("story source: unknown ") + what + " '" + name + "'");
+}
+
+json Line(const json& line) {
+    const std::string speaker = line.at("speaker").get<std::string>();
+    return {{"character_name", speaker},
+            {"character_sprite", StoryGenerator::SpeakerSprite(speaker)},
+            {"dialogue", line.at("text").at("en")},
+            {"languageDialogue", line.at("text")}};
+}
+
+json Quest(const json& q) {
+    json conversation = json::array();
+    if (q.contains("line")) conversation.push_back(Line(q.at("line")));
+    auto state = [&q](const char* key, const char* fallback) {
+        return NumberOf(kStates, q.value(key, std::string(fallback)), "mood");
+    };
+    return {{"questItemName", q.at("item")},
+            {"level", q.at("level")},
+            {"isUpdateSkinFirst", q.value("isUpdateSkinFirst", false)},
+            {"focusPart", q.at("focusPart")},
+            {"conversation_end", conversation},
+            {"timeDelayShowConversation", q.value("delay", 0.0)},
+            {"toolType", NumberOf(kTools, q.at("tool").get<std::string>(), "tool")},
+            {"tool_animation_name", q.value("animation", std::string())},
+            {"startState", state("startState", "Sad")},
+            {"poseState", state("poseState", "Pose_Normal")},
+            {"reciveState", state("reciveState", "Sad_Happy")},
+            {"endState", state("endState", "Sad")}};
+}
+
+json Rewards(const json& rewards) {
+    json out = json::array();
+    for (const json& r : rewards)
+        out.push_back(
+            {{"icon", r.at("icon")}, {"count", r.at("count")}, {"contact", r.value("contact", "")}});
+    return out;
+}
+
+}  // namespace
+
+const json& StoryGenerator::Source() {
+    static const json source = [] {
+        std::ifstream in(std::string(ZORV_SOURCE_DIR) + "/tools/story/sources/story.json", std::ios::binary);
+        if (!in) throw std::runtime_error("story source: tools/story/sources/story.json cannot be read");
+        return json::parse(in);
+    }();
+    return source;
+}
+
+int StoryGenerator::ChapterCount() {
+    return static_cast<int>(Source().at("chapters").size());
+}
+
+std::string StoryGenerator::FileName(int chapter) {
+    std::string n = std::to_string(chapter + 1);
+    return (n.size() < 2 ? "0" + n : n) + ".json";
+}
+
+std::string StoryGenerator::SpeakerSprite(const std::string& speaker) {
+    return "Assets/ZorvResources/Stories/Characters/" +
+           Source().at("speakers").at(speaker).get<std::string>() + ".png";
+}
+
+json StoryGenerator::Make(int chapter) {
+    const json& chapters = Source().at("chapters");
+    const json& c = chapters.at(static_cast<std::size_t>(chapter));
+    const int levelStart =
+        chapter == 0
+            ? 1
+            : chapters.at(static_cast<std::size_t>(chapter - 1)).at("quests").back().at("level").get<int>() +
+                  1;
+    json quests = json::array();
+    for (const json& q : c.at("quests")) quests.push_back(Quest(q));
+    json intro_lines = json::array();
+    for (const json& line : c.at("intro")) intro_lines.push_back(Line(line));
+    json record;
+    record["chapterIndex"] = chapter;
+    record["id"] = c.at("id");
+    record["chapter_name"] = c.at("chapter_name");
+    record["bGType"] = NumberOf(kBackgrounds, c.at("background").get<std::string>(), "background");
+    record["LanguageDescription"] = c.at("description");
+    record["levelStart"] = levelStart;
+    record["levelEnd"] = c.at("quests").back().at("level");
+    record["intro"] = {{"chapterTransitionType", 0}, {"conversations", intro_lines}};
+    record["outro"] = {{"chapterTransitionType", 0}, {"conversations", json::array()}};
+    record["Quests"] = quests;
+    record["completeRewards"] = Rewards(c.at("rewards"));
+    return {{"chapter", record}};
+}
+
+std::string StoryGenerator::Text(int chapter) {
+    return Make(chapter).dump(2) + "\n";
+}
+
+const std::map<int, std::string>& StoryGenerator::QuestItemsByLevelIndex() {
+    static const std::map<int, std::string> items = [] {
+        std::map<int, std::string> m;
+        for (const json& c : Source().at("chapters"))
+            for (const json& q : c.at("quests"))
+                m[q.at("level").get<int>() - 1] = q.at("item").get<std::string>();
+        return m;
+    }();
+    return items;
+}
