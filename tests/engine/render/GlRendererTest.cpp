@@ -405,8 +405,8 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         const char* name;
         std::function<void(int)> move;  // frame 1 to 30
         int movingDraws;
-        int leavesAt;  // the frame a sleeper leaves the picture; 0 when none does
-        int gone;      // objects taken off the scene
+        int leavesAt;     // the frame a sleeper leaves the picture, checked for a small redraw; 0: none
+        int batchChange;  // batches the scene gains (or loses) by the end
     };
     const Case cases[] = {
         {"one sphere moving",
@@ -425,7 +425,24 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
              Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
              if (f == 20) Named("Marker").GetGameObject().SetActive(false);
          },
-         1, 20, 1},
+         1, 20, -1},
+        {"one of a pile goes",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
+             if (f == 1) {
+                 // Overlapping spheres: the repair redraws the neighbours in their order.
+                 auto material = Material::Create({0.95f, 0.7f, 0.2f, 1});
+                 for (int i = 0; i < 9; ++i) {
+                     GameObject& g = GameObject::Create(i == 4 ? "PileMiddle" : "Pile");
+                     g.GetTransform().SetPosition({0.3f + 0.5f * (i % 3), 0.4f + 0.1f * i, 0.3f * (i / 3)});
+                     auto& r = g.AddComponent<MeshRenderer>();
+                     r.SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+                     r.SetSharedMaterial(material);
+                 }
+             }
+             if (f == 20) Named("PileMiddle").GetGameObject().SetActive(false);
+         },
+         1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,7 +469,7 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         loop.RunFrame();
         RenderSettings::msaaSamples = 1;
         loop.RunFrame();
-        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws - c.gone);
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws + c.batchChange);
         const Image whole = *renderer->CaptureFrame();
         ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
         std::size_t differing = 0;
