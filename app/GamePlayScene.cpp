@@ -39,6 +39,7 @@
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/ObjectTemplateLoader.h"
+#include "game/gameplay/PhysicManager.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
 #include "game/gameplay/UIPositionManager.h"
@@ -644,6 +645,8 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();
+    // Found once: without it every board object would search the scene for it, twice, as the level starts.
+    session.AddComponent<PhysicManager>();
     GameObject& context = GameObject::Create("ObjectContext");
     manager.objectContext = context.GetTransform();
     manager.xMin = kBoardMin.x;
