@@ -5,6 +5,7 @@
 // Each step is gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still
 // pending.
 #include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/CancellationTokenSource.h"
