@@ -25,6 +25,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/UiManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -34,22 +35,8 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 using Pixel = engine::Image::Pixel;
-
-engine::Rect ScreenRect(const engine::Component& c) {
-    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
-}
-
-// Share of the rectangle's pixels that are warm yellow (the coins).
-float GoldShare(const engine::Image& image, const engine::Rect& r) {
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-            const Pixel p = image.AtScreen(x, y);
-            hit += p.r > 200 && p.g > 150 && p.b < 140 ? 1 : 0;
-            ++all;
-        }
-    return all ? static_cast<float>(hit) / all : 0;
-}
+using screen_share::GoldShare;
+using screen_share::ScreenRect;
 
 class EconomyRender : public ::testing::Test {
   protected:
