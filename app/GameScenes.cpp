@@ -5,6 +5,9 @@
 #include "app/MenuScene.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/offers/OfferCredit.h"
+#include "game/economy/offers/ShopAnalytics.h"
+#include "game/economy/offers/ShopOffersTemplate.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
@@ -44,6 +47,9 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
     };
     ShopController::RegisterPrefab();
+    ShopOffersTemplate::Register();
+    ShopAnalytics::Install();
+    OfferCredit::Install();
     HeaderUIManager::openShop = [] {
         // At home the shop is a page of the pager; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {
