@@ -10,6 +10,14 @@
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
 #include "game/events/BoosterUnlockCanvas.h"
+#include "game/events/ChessRewardManager.h"
+#include "game/events/ChestProcessPuManager.h"
+#include "game/events/ClaimYourRewardCanvas.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
+#include "game/events/LevelRacePopUpUnlock.h"
+#include "game/events/MenuCrownChallenge.h"
+#include "game/events/SimplePopupReward.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
 #include "game/level_screens/LevelInfoCanvas.h"
@@ -27,6 +35,13 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     DailyRewardController::RegisterPrefab();
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
+    ChessRewardManager::RegisterPrefab();
+    ChestProcessPuManager::RegisterPrefabs();
+    ClaimYourRewardCanvas::RegisterPrefab();
+    SimplePopupReward::RegisterPrefab();
+    LevelRacePopUpUnlock::RegisterPrefab();
+    CrownChallengeIntroduceManager::RegisterPrefab();
+    CrownRoadMapManager::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
@@ -53,6 +68,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     BoosterUnlockCanvas::RegisterPrefab();
+    MenuCrownChallenge::showUnlockedBoost = &BoosterUnlockCanvas::ShowAtLevel;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 
