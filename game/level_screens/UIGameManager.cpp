@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/AppFocus.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -37,7 +36,6 @@ void UIGameManager::OnDestroy() {
 
 void UIGameManager::OnEnable() {
     if (instance.Get() == this) ConnectLevel();
-    focusChanged = engine::AppFocus::changed.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
     // The level label is a localised text: it follows a language that arrives or changes during the level.
     if (engine::Localization* l10n = engine::Localization::Current())
         localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
@@ -45,7 +43,6 @@ void UIGameManager::OnEnable() {
 
 void UIGameManager::OnDisable() {
     DisconnectLevel();
-    engine::AppFocus::changed.Remove(focusChanged);
     if (engine::Localization* l10n = engine::Localization::Current())
         l10n->selectedLocaleChanged.Remove(localeChanged);
 }
@@ -75,13 +72,6 @@ void UIGameManager::DisconnectLevel() {
     LevelHudLink::crownTarget = nullptr;
     LevelHudLink::timerTarget = nullptr;
     LevelHudLink::addSeconds = nullptr;
-}
-
-// A player called away finds the level paused; coming back leaves the pause panel to them.
-void UIGameManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus || GameFlags::isEndGame || GameFlags::isWin || GameFlags::isPauseGame || CheckIsTutorial())
-        return;
-    ShowPauseGame().Forget();
 }
 
 void UIGameManager::OnPlayStarted() {
