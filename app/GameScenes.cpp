@@ -12,15 +12,18 @@
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/events/BoosterUnlockCanvas.h"
 #include "game/events/ChessRewardManager.h"
 #include "game/events/ChestProcessPuManager.h"
 #include "game/events/ClaimYourRewardCanvas.h"
 #include "game/events/CrownChallengeIntroduceManager.h"
 #include "game/events/CrownRoadMapManager.h"
 #include "game/events/LevelRacePopUpUnlock.h"
+#include "game/events/MenuCrownChallenge.h"
 #include "game/events/SimplePopupReward.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
 #include "game/services/LogEventTracking.h"
@@ -51,8 +54,11 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     ShopAnalytics::Install();
     OfferCredit::Install();
     HeaderUIManager::openShop = [] {
-        // At home the shop is a page of the pager; elsewhere a popup.
+        // At home the shop is a page of the pager, which replaces an open pre-level popup; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {
+            if (LevelInfoCanvas* popup = LevelInfoCanvas::Instance.Get();
+                popup && popup->GetGameObject().IsActiveSelf())
+                popup->QuickDestroy();
             bar->QuickShowShop();
             return;
         }
@@ -67,6 +73,8 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
         IronSourceController::ShowBanner();
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
+    BoosterUnlockCanvas::RegisterPrefab();
+    MenuCrownChallenge::showUnlockedBoost = &BoosterUnlockCanvas::ShowAtLevel;
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }
 

@@ -262,6 +262,20 @@ TEST_F(AroundLevelTest, FullBarIsFreeThenPaidAtARisingPriceThenDeclinedToTheFail
             900));
         EXPECT_EQ(Configs::LevelIndex, 4);
         EXPECT_EQ(LifeManager::Instance->currentEnergy, lives - 1) << "trying again costs nothing more";
+
+        // Each offer was reported with its advert prompt; the one paid offer spent its price.
+        EXPECT_EQ(startup_test::AnalyticsEvents(dataDir, "normal_out_of_space").size(), 3u);
+        const auto prompts = startup_test::AnalyticsEvents(dataDir, "ad_reward_prompt");
+        EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
+                                [](const nlohmann::json& p) {
+                                    return startup_test::AnalyticsParam(p, "placement") ==
+                                           "normal_clear_space";
+                                }),
+                  3);
+        const auto sinks = startup_test::AnalyticsEvents(dataDir, "sink");
+        ASSERT_EQ(sinks.size(), 1u);
+        EXPECT_EQ(startup_test::AnalyticsParam(sinks[0], "amount"), "200");
+        EXPECT_EQ(startup_test::AnalyticsParam(sinks[0], "placement"), "normal_clear_space");
     }
     StartupHarness again(dataDir, QuickAds());
     GoToMenu(again);

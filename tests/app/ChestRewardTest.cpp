@@ -49,6 +49,8 @@ void LeaveWonLevelBeforeFullChests() {
     engine::Prefs::SetInt("ChessProcessCountStarChest", 19);
     // The crown challenge's unlock at the next level waits for the player's taps; seen already.
     engine::Prefs::SetInt("ShowTutCrown", 1);
+    // The bomb, which unlocks at level 11, was announced before: only the chests hold up the flow.
+    engine::Prefs::SetInt("is_activeAirplane", 1);
 }
 
 bool PlayAccepted() {
@@ -102,7 +104,7 @@ TEST_F(ChestRewardTest, WonLevelsFillTheChestsByOneAndByTheStars) {
     Configs::StarChess = 2;
     h.Enter();
     ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 600));
-    ASSERT_TRUE(h.StepUntil(PlayAccepted, 600));
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 600));
     EXPECT_EQ(engine::Prefs::GetInt("ChessProcessCountLevelChest"), 1);
     EXPECT_EQ(engine::Prefs::GetInt("ChessProcessCountStarChest"), 2);
     EXPECT_EQ(engine::FindObjectOfType<ChessRewardManager>(), nullptr) << "neither chest is full";
