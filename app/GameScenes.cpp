@@ -9,6 +9,13 @@
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/events/ChessRewardManager.h"
+#include "game/events/ChestProcessPuManager.h"
+#include "game/events/ClaimYourRewardCanvas.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
+#include "game/events/LevelRacePopUpUnlock.h"
+#include "game/events/SimplePopupReward.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/RateUsController.h"
@@ -29,6 +36,13 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     DailyRewardController::RegisterPrefab();
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
+    ChessRewardManager::RegisterPrefab();
+    ChestProcessPuManager::RegisterPrefabs();
+    ClaimYourRewardCanvas::RegisterPrefab();
+    SimplePopupReward::RegisterPrefab();
+    LevelRacePopUpUnlock::RegisterPrefab();
+    CrownChallengeIntroduceManager::RegisterPrefab();
+    CrownRoadMapManager::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();

@@ -6,7 +6,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/events/HomeBtnLevelRace.h"
+#include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
+#include "game/events/PendingRewardGrants.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
@@ -17,7 +20,15 @@
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
 
+namespace {
+
+constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
+
+}  // namespace
+
 void MenuController::Start() {
+    levelChest.GetCurretnLevelProcess();
+    starChest.GetCurretnLevelProcess();
     StartSequence().Forget();
 }
 
@@ -29,6 +40,10 @@ engine::Task<void> MenuController::StartSequence() {
     engine::Ref<MenuController> self(this);
     CanPlayGame = false;
     MenuCrownChallenge::IsCrownUpdateHandled = false;
+    LevelRaceManager::playGame = [self] {
+        if (self) self->PlayGame();
+    };
+    CheckShowBtnLevelRace();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
@@ -78,6 +93,10 @@ void MenuController::CheckNextLevel() {
 engine::Task<void> MenuController::RunFlow() {
     engine::Ref<MenuController> self(this);
     try {
+        // Rewards of a claim the app was stopped in are paid before anything else moves on.
+        PendingRewardGrants::GrantAll();
+        levelChest.GetCurretnLevelProcess();
+        starChest.GetCurretnLevelProcess();
         if (Configs::IsNextLevel) {
             if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
             if (Configs::UpdateLevelChess) {
@@ -114,8 +133,8 @@ engine::Task<void> MenuController::CheckAllReward() {
 }
 
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
-    if (levelChest.isCompleteTask() || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
-    if (starChest.isCompleteTask() || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
+    if (levelChest.isCompleteTask || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
+    if (starChest.isCompleteTask || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
     co_await HandleNextStep();
 }
 
@@ -141,11 +160,31 @@ engine::Task<void> MenuController::HandleNextStep() {
             },
             token);
         token.ThrowIfCancellationRequested();
-        MenuCrownChallenge::UpdateCrownProgress().Forget();
+        if (MenuCrownChallenge* crown = MenuCrownChallenge::instance.Get()) {
+            crown->UpdateCrownProgress().Forget();
+        } else {
+            // A home screen without the widget has nothing to count.
+            if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+            MenuCrownChallenge::CrownUpdateHandled();
+        }
         co_await engine::WaitUntil([] { return MenuCrownChallenge::IsCrownUpdateHandled; }, token);
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
+        engine::Prefs::SetInt(kFirstRacePopupKey, 1);
+        CheckShowBtnLevelRace();
+        if (UiManager* ui = UiManager::instance.Get()) {
+            co_await ui->LoadLevelRacePopUpUnlock();
+            co_await engine::WaitUntil(
+                [] {
+                    UiManager* still = UiManager::instance.Get();
+                    return !still || still->IsPopUpCloseHandle;
+                },
+                token);
+            token.ThrowIfCancellationRequested();
+        }
+    }
     // Stored before the popup opens, so a stop while it shows never asks the player a second time.
     if (Configs::LevelIndex == Configs::LEVEL_SHOW_RATE && !engine::Prefs::HasKey(kRateUsKey)) {
         if (UiManager* ui = UiManager::instance.Get()) {
@@ -157,8 +196,15 @@ engine::Task<void> MenuController::HandleNextStep() {
             if (!self) co_return;
         }
     }
+    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
+    if (!self) co_return;
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
+}
+
+void MenuController::CheckShowBtnLevelRace() {
+    if (HomeBtnLevelRace* button = HomeBtnLevelRace::Instance())
+        button->GetGameObject().SetActive(Configs::LevelIndex + 1 > 9);
 }
 
 void MenuController::PlayGame() {

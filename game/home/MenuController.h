@@ -26,6 +26,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> HandleNextStep();
     engine::Task<void> HandleReward(ChessManagerBase& manager);
     engine::Task<void> UpdateLevelRoadMap();
+    // The race button shows from the level before the race's unlock on.
+    void CheckShowBtnLevelRace();
     // The Play button.
     void PlayGame();
     // A pass of the flow has ended, however it ended.
