@@ -21,8 +21,12 @@
 #include "game/events/LevelRacePopUpUnlock.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/SimplePopupReward.h"
+#include "game/foundation/AddressablesManager.h"
 #include "game/foundation/UiManager.h"
+#include "game/home/RateUsController.h"
 #include "game/home/SelectHolder.h"
+#include "game/home/SettingsPopupManager.h"
+#include "game/home/UserProfileAssistant.h"
 #include "game/level_screens/LevelInfoCanvas.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/IronSourceController.h"
@@ -53,6 +57,13 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     ShopOffersTemplate::Register();
     ShopAnalytics::Install();
     OfferCredit::Install();
+    SettingsPopupManager::RegisterPrefab();
+    UserProfileAssistant::RegisterPrefab();
+    RateUsController::RegisterPrefab();
+    HeaderUIManager::openProfile = [] {
+        if (!UserProfileAssistant::Instance())
+            AddressablesManager::InstantiateGameObject(UserProfileAssistant::kAddress).Forget();
+    };
     HeaderUIManager::openShop = [] {
         // At home the shop is a page of the pager, which replaces an open pre-level popup; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {

@@ -16,6 +16,7 @@
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/LockFps.h"
 #include "game/foundation/OstrelNativeCode.h"
+#include "game/foundation/ResourceSpite.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/foundation/UiManager.h"
@@ -82,6 +83,7 @@ void LongLivedManagers::Build() {
     if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
     if (!NotificationController::instance) Kept<NotificationController>("NotificationController");
     if (!OstrelNativeCode::instance) Kept<OstrelNativeCode>("OstrelNativeCode");
+    if (!ResourceSpite::instances) Kept<ResourceSpite>("ResourceSpite");
     // The font manager lives with the scene that applies the language, as it asks.
     if (!TextFontManager::Instance())
         engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -20,10 +21,13 @@
 #include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
+#include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/CameraController.h"
 #include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/RoadMapController.h"
+#include "game/home/VfxController.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
 #include "game/story/StoriesManager.h"
@@ -48,6 +52,23 @@ engine::Transform* PlayButton() {
     return button ? &button->GetTransform() : nullptr;
 }
 
+// A short bright burst of sparkles, replayed where a story item lands.
+void BuildSharedEffect() {
+    engine::GameObject& g = engine::GameObject::Create("VfxController");
+    engine::GameObject& burst = engine::GameObject::Create("VfxEx", &g.GetTransform());
+    auto& effect = burst.AddComponent<engine::ParticleSystem>();
+    effect.playOnAwake = false;
+    effect.duration = 0.6f;
+    effect.startLifetime = {0.35f, 0.6f};
+    effect.startSpeed = {2.5f, 4.5f};
+    effect.startSize = {0.12f, 0.28f};
+    effect.startColor = Color{1.0f, 0.86f, 0.35f};
+    effect.endSizeMultiplier = 0.2f;
+    effect.bursts = {{.time = 0, .count = 28}};
+    effect.shapeRadius = 0.15f;
+    g.AddComponent<VfxController>().vfxEx = effect;
+}
+
 }  // namespace
 
 void MenuScene::Build(engine::Scene&) {
@@ -55,6 +76,11 @@ void MenuScene::Build(engine::Scene&) {
     auto& camera = cam.AddComponent<engine::Camera>();
     camera.SetMain(true);
     camera.SetBackgroundColor(Color{0.99f, 0.93f, 0.86f});
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(CameraController::kNormalSize);
+    cam.GetTransform().SetPosition(CameraController::kNormalPosition);
+    cam.AddComponent<CameraController>().mainCamera = camera;
+    BuildSharedEffect();
 
     engine::GameObject& root = engine::GameObject::Create("Home");
     root.AddComponent<engine::RectTransform>();
@@ -92,6 +118,9 @@ void MenuScene::Build(engine::Scene&) {
     std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
     menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));
     engine::SceneManager::Current()->Attach(std::move(purchase));
+    // The settings' language list adds and removes the Chinese font through the scene's own font manager.
+    if (!TextFontManager::Instance())
+        engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();
 
     RewardItemBase::playButtonTarget = &PlayButton;
 

@@ -131,10 +131,13 @@ void BuildLifePack(HeaderUIManager& header, engine::Transform& root) {
 
 void BuildAvatarAndSettings(HeaderUIManager& header, engine::Transform& root) {
     engine::RectTransform& avatar = OverlayKit::Rect("Avatar", root, {0, 1}, {24, -20}, {112, 112});
-    OverlayKit::Rounded(avatar, 56, Color::White()).SetRaycastTarget(false);
+    OverlayKit::Rounded(avatar, 56, Color::White());  // takes the tap that opens the profile
     engine::RectTransform& face =
         Disc("imgAvatar", avatar.GetTransform(), {0, 0}, 96, Color{0.55f, 0.78f, 1.0f});
     header.imgAvatar = face.GetGameObject().GetComponent<engine::UiImage>();
+    (void)avatar.GetGameObject().AddComponent<engine::Button>().OnClick().Add([] {
+        if (HeaderUIManager::openProfile) HeaderUIManager::openProfile();
+    });
 
     engine::RectTransform& settings = OverlayKit::Rect("BtnSetting", root, {1, 1}, {-24, -24}, {104, 104});
     auto& image = OverlayKit::Rounded(settings, 30, kPill);

@@ -253,6 +253,17 @@ engine::Task<void> MenuController::HandleNextStep() {
             token.ThrowIfCancellationRequested();
         }
     }
+    // Stored before the popup opens, so a stop while it shows never asks the player a second time.
+    if (Configs::LevelIndex == Configs::LEVEL_SHOW_RATE && !engine::Prefs::HasKey(kRateUsKey)) {
+        if (UiManager* ui = UiManager::instance.Get()) {
+            engine::Prefs::SetInt(kRateUsKey, 1);
+            ui->ShowRateUs().Forget();
+            co_await engine::WaitUntil(
+                [] { return !UiManager::instance || UiManager::instance->IsPopUpCloseHandle; }, token);
+            token.ThrowIfCancellationRequested();
+            if (!self) co_return;
+        }
+    }
     if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
     if (!self) co_return;
     Configs::CanShowRequieLevel = true;

@@ -15,6 +15,8 @@
 
 class MenuController final : public Singleton<MenuController> {
   public:
+    static constexpr const char* kRateUsKey = "RateUs";
+
     bool CanPlayGame = false;
     engine::Ref<engine::GameObject> levelInfoCanvas;  // the pre-level popup, inactive until Play
     LevelChessManager levelChest;
