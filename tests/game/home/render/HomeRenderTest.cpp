@@ -18,6 +18,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderUIManager.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopElementDetails.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/UiManager.h"
@@ -140,10 +142,14 @@ TEST_F(HomeRender, TheThreePagesWithTheHighlightUnderTheirButton) {
     // The shop page shows its coin cards.
     Select(0);
     game->RunFrames(30);
-    const engine::Image shop = Shot("home-page-shop.png");
     ASSERT_TRUE(HolderPageController::Instance()->shopPage);
-    engine::Transform* card =
-        HolderPageController::Instance()->shopPage->GetTransform().Find("Main/CoinCard1/ImgCash");
+    ShopController* shopUi = ShopController::Instance();
+    ASSERT_NE(shopUi, nullptr);
+    ASSERT_FALSE(shopUi->coinElement.empty());
+    shopUi->scroll->SetVerticalNormalizedPosition(0);  // the coin cards close the list
+    game->RunFrames(10);
+    const engine::Image shop = Shot("home-page-shop.png");
+    engine::Transform* card = shopUi->coinElement.front()->GetTransform().Find("ImgCash");
     ASSERT_NE(card, nullptr);
     EXPECT_GT(Share(shop, ScreenRect(*card->GetGameObject().GetComponent<engine::RectTransform>()), Gold),
               0.2f);
