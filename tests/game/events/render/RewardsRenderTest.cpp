@@ -44,10 +44,7 @@ class RewardsRender : public ::testing::Test {
         engine::Log::SetQuiet(false);
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
 
     engine::test::XvfbDisplay display;
