@@ -90,7 +90,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     };
     UiManager::outOfLivesEvent = &LogEventTracking::normal_out_of_lives;
     BoosterUnlockCanvas::RegisterPrefab();
-    MenuCrownChallenge::showUnlockedBoost = [](int) { return BoosterUnlockCanvas::ShowForComingLevel(); };
+    MenuCrownChallenge::showUnlockedBoost = &BoosterUnlockCanvas::ShowAtLevel;
     RegisterTutorials();
     scenes.RegisterScene("GamePlay", &GamePlayScene::Build);
 }

@@ -11,9 +11,9 @@
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/AddressablesManager.h"
-#include "game/foundation/Configs.h"
 #include "game/foundation/DestinationOfFlyObject.h"
 #include "game/foundation/LanguageLoader.h"
+#include "game/foundation/PopUpAnimation.h"
 #include "game/foundation/PopUpShell.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
@@ -66,16 +66,29 @@ engine::Task<void> BoosterUnlockCanvas::GetBoost() {
         if (auto* landing = target->GetGameObject().GetComponent<DestinationOfFlyObject>())
             landing->Explosion();
     VibrationController::Haptic();
-    MenuCrownChallenge::CheckUnlockCrownChallenge().Forget();
-    if (PopUpAnimation* animation = popUp.Get())
-        animation->ClosePopUp(true);
-    else
-        AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));
+    HandBack();
+    // Its own close, not the popup animation's: that one raises the close flag, which the crown step may
+    // have just started to wait on.
+    if (bg) engine::UiTweens::Fade(*bg, 0, 0.35f);
+    engine::Transform* body = main ? &main->GetTransform() : nullptr;
+    if (body) {
+        co_await engine::Tweens::Scale(*body, 0.0f, 0.5f).SetEase(engine::Ease::InBack).AwaitCompletion();
+        if (!self) co_return;
+    }
+    GetGameObject().SetActive(false);
+    AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));
 }
 
-bool BoosterUnlockCanvas::ShowForComingLevel() {
+void BoosterUnlockCanvas::HandBack() {
+    if (MenuCrownChallenge* crown = MenuCrownChallenge::instance.Get())
+        crown->CheckUnlockCrownChallenge();
+    else
+        MenuCrownChallenge::CrownUpdateHandled();
+}
+
+bool BoosterUnlockCanvas::ShowAtLevel(int level) {
     BoostManager* boosts = BoostManager::Instance();
-    const BoostInfo* info = boosts ? boosts->GetBoostAndActiveAtLevel(Configs::LevelIndex + 1) : nullptr;
+    const BoostInfo* info = boosts ? boosts->GetBoostAndActiveAtLevel(level) : nullptr;
     if (!info || !UiManager::instance) return false;
     Open(*info).Forget();
     return true;
@@ -88,7 +101,7 @@ engine::Task<void> BoosterUnlockCanvas::Open(BoostInfo boostInfo) {
         // The home flow waits for this popup's hand-back: it must not wait for a popup that never came.
         engine::Log::Format("BoosterUnlockCanvas: the unlock of {} was not shown: {}", boostInfo.boost_name,
                             e.what());
-        MenuCrownChallenge::CheckUnlockCrownChallenge().Forget();
+        HandBack();
     }
 }
 
@@ -99,7 +112,6 @@ void BoosterUnlockCanvas::RegisterPrefab() {
         PopUpShell shell = PopUpShell::Build("UnlockBoostCanvas", "", {860, 900});
         engine::GameObject& root = *shell.root;
         auto& popup = root.AddComponent<BoosterUnlockCanvas>();
-        popup.popUp = *shell.animation;
         popup.bg = shell.animation->background;
         popup.main = shell.body->GetGameObject().AddComponent<engine::CanvasGroup>();
         popup.txtBoosterName = *shell.title;

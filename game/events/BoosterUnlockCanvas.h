@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/BoostData.h"
-#include "game/foundation/PopUpAnimation.h"
 
 class BoosterUnlockCanvas final : public engine::Component {
   public:
@@ -21,18 +20,19 @@ class BoosterUnlockCanvas final : public engine::Component {
     engine::Ref<engine::CanvasGroup> main;
     engine::Ref<engine::UiImage> bg;
     engine::Ref<engine::Button> btnGet;
-    engine::Ref<PopUpAnimation> popUp;
     bool isGetClick = false;
 
     void InitAndShow(const BoostInfo& boostInfo);
     void GetClick();
     engine::Task<void> GetBoost();
 
-    // Opens the popup for a booster unlocking at the coming level that was not announced yet; false when
+    // Opens the popup for a booster unlocking at that 1-based level that was not announced yet; false when
     // there is none. A popup that cannot open hands the flow back at once.
-    static bool ShowForComingLevel();
+    static bool ShowAtLevel(int level);
     static void RegisterPrefab();
 
   private:
     static engine::Task<void> Open(BoostInfo boostInfo);
+    // On to the crown step that the announcement held up.
+    static void HandBack();
 };

@@ -282,8 +282,6 @@ engine::Task<void> MenuController::HandleNextStep() {
             token.ThrowIfCancellationRequested();
         }
     }
-    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
-    if (!self) co_return;
     // Stored before the popup opens, so a stop while it shows never asks the player a second time.
     if (Configs::LevelIndex == Configs::LEVEL_SHOW_RATE && !engine::Prefs::HasKey(kRateUsKey)) {
         if (UiManager* ui = UiManager::instance.Get()) {
@@ -295,6 +293,8 @@ engine::Task<void> MenuController::HandleNextStep() {
             if (!self) co_return;
         }
     }
+    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
+    if (!self) co_return;
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
 }

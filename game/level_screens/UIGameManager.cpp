@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
-#include "engine/input/AppFocus.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -41,7 +40,6 @@ void UIGameManager::OnDestroy() {
 
 void UIGameManager::OnEnable() {
     if (instance.Get() == this) ConnectLevel();
-    focusChanged = engine::AppFocus::changed.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
     // The level label is a localised text: it follows a language that arrives or changes during the level.
     if (engine::Localization* l10n = engine::Localization::Current())
         localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
@@ -49,7 +47,6 @@ void UIGameManager::OnEnable() {
 
 void UIGameManager::OnDisable() {
     DisconnectLevel();
-    engine::AppFocus::changed.Remove(focusChanged);
     if (engine::Localization* l10n = engine::Localization::Current())
         l10n->selectedLocaleChanged.Remove(localeChanged);
 }
@@ -85,13 +82,6 @@ void UIGameManager::DisconnectLevel() {
     LevelHudLink::addSeconds = nullptr;
     TutorialController::setMaskTopBottom = nullptr;
     TutorialController::startCountdownFromRoot = nullptr;
-}
-
-// A player called away finds the level paused; coming back leaves the pause panel to them.
-void UIGameManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus || GameFlags::isEndGame || GameFlags::isWin || GameFlags::isPauseGame || CheckIsTutorial())
-        return;
-    ShowPauseGame().Forget();
 }
 
 void UIGameManager::OnPlayStarted() {

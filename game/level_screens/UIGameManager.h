@@ -100,7 +100,6 @@ class UIGameManager final : public engine::Component {
 
   private:
     engine::Task<void> ShowPurchaseBoosterAsync(BoostInfo boostInfo);
-    void OnApplicationFocus(bool hasFocus);
     // The world point at height y above the board that the camera sees behind a HUD element.
     engine::Vector3 UiPointOverBoard(const engine::Transform& element, float y) const;
     void ShowLevelText();
@@ -115,7 +114,7 @@ class UIGameManager final : public engine::Component {
     engine::Ref<engine::GameObject> purchaseBooster;
     bool purchaseLoading = false;
     bool shopLoading = false;
-    engine::EventHandle localeChanged, focusChanged;
+    engine::EventHandle localeChanged;
 
     // --- LevelHudLink, connected while this is the live HUD
     void ConnectLevel();

@@ -8,7 +8,6 @@
 
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
-#include "engine/input/AppFocus.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -355,31 +354,6 @@ TEST_F(AroundLevelTest, PauseSavesTheMusicSwitchAndQuitSpendsALifeAfterTheInters
     GoToMenu(again);
     EXPECT_TRUE(engine::Prefs::HasKey("TURN_OFF_MUSIC"));
     EXPECT_EQ(LifeManager::Instance->currentEnergy, lives - 1);
-}
-
-TEST_F(AroundLevelTest, FocusLossPausesARunningLevelOnceAndAnEndedLevelNot) {
-    StartupHarness h(dataDir, QuickAds());
-    GoToMenu(h);
-    PlayLevel(h);
-    engine::AppFocus::changed.Invoke(false);
-    ASSERT_TRUE(h.StepUntil([] { return PanelPauseGame::instance && FindVisibleButton("btnResume"); }, 120));
-    EXPECT_TRUE(GameFlags::isPauseGame);
-    const PanelPauseGame* panel = PanelPauseGame::instance.Get();
-    // Gone again while paused, then back: still the one panel, still paused.
-    engine::AppFocus::changed.Invoke(false);
-    engine::AppFocus::changed.Invoke(true);
-    h.Step(30);
-    EXPECT_EQ(engine::SceneManager::Current()->FindObjectsOfType<PanelPauseGame>().size(), 1u);
-    EXPECT_EQ(PanelPauseGame::instance.Get(), panel);
-    EXPECT_TRUE(GameFlags::isPauseGame);
-    TapButton(h, "btnResume");
-    ASSERT_TRUE(h.StepUntil([] { return !PanelPauseGame::instance && !GameFlags::isPauseGame; }, 120));
-
-    UIGameManager::instance->ShowEndGame(EndGameType::Failed);
-    ASSERT_TRUE(h.StepUntil([] { return Live<PanelLevelFailed>() != nullptr; }, 300));
-    engine::AppFocus::changed.Invoke(false);
-    h.Step(30);
-    EXPECT_FALSE(PanelPauseGame::instance) << "an ended level has nothing to pause";
 }
 
 TEST_F(AroundLevelTest, RouterReachedTwiceForOneLevelShowsOnePanel) {

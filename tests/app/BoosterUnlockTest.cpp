@@ -30,9 +30,9 @@ BoosterUnlockCanvas* ShownPopup() {
     return nullptr;
 }
 
-// Level 10 is won: the home flow moves on to level 11, where the bomb unlocks.
-void WinLevelTen() {
-    Configs::LevelIndex = 9;
+// Level 4 is won: the home flow moves on to level 5, where undo unlocks.
+void WinLevelFour() {
+    Configs::LevelIndex = 3;
     Configs::IsNextLevel = true;
     Configs::UpdateLevelChess = true;
     Configs::StarChess = 1;
@@ -51,14 +51,14 @@ class BoosterUnlockTest : public ::testing::Test {
 
 TEST_F(BoosterUnlockTest, ReachingTheUnlockLevelAnnouncesTheBoosterOnceAndGetHandsTheFlowBack) {
     StartupHarness h(dataDir);
-    WinLevelTen();
+    WinLevelFour();
     h.Enter();
     BoosterUnlockCanvas* popup = nullptr;
     ASSERT_TRUE(h.StepUntil([&] { return (popup = ShownPopup()) != nullptr; }, 900));
     h.Step(40);  // popped in
-    EXPECT_EQ(Configs::LevelIndex, 10);
-    EXPECT_EQ(popup->txtBoosterName->GetText(), "Airplane") << "the table's own name";
-    EXPECT_EQ(popup->txtBoosterAmount->GetText(), "x1");
+    EXPECT_EQ(Configs::LevelIndex, 4);
+    EXPECT_EQ(popup->txtBoosterName->GetText(), "Undo") << "the table's own name";
+    EXPECT_EQ(popup->txtBoosterAmount->GetText(), "x2");
     EXPECT_FALSE(popup->txtBoosterDescription->GetText().empty());
     EXPECT_FALSE(PlayAccepted()) << "the home flow waits for the announcement";
 
@@ -70,12 +70,12 @@ TEST_F(BoosterUnlockTest, ReachingTheUnlockLevelAnnouncesTheBoosterOnceAndGetHan
     ASSERT_TRUE(h.StepUntil(PlayAccepted, 300));
     EXPECT_TRUE(h.StepUntil([] { return ShownPopup() == nullptr; }, 60))
         << "the popup goes once it has landed";
-    EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Airplane), 1);
-    EXPECT_FALSE(engine::Prefs::HasKey("BOOST_COUNT_Airplane")) << "showing the popup grants nothing";
-    EXPECT_TRUE(BoostManager::Instance()->GetBoost(BoostType::Airplane)->is_active());
+    EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Undo), 2);
+    EXPECT_FALSE(engine::Prefs::HasKey("BOOST_COUNT_Undo")) << "showing the popup grants nothing";
+    EXPECT_TRUE(BoostManager::Instance()->GetBoost(BoostType::Undo)->is_active());
 
     // The same unlock level reached again: no second announcement.
-    WinLevelTen();
+    WinLevelFour();
     const engine::Ref<MenuController> first(MenuController::Instance());
     ZorvManager::Instance->LoadSceneSplash("Menu").Forget();
     ASSERT_TRUE(h.StepUntil([&] { return !first && MenuController::Instance(); }, 300));

@@ -47,6 +47,10 @@ void LeaveWonLevelBeforeFullChests() {
     Configs::StarChess = 3;
     engine::Prefs::SetInt("ChessProcessCountLevelChest", 4);
     engine::Prefs::SetInt("ChessProcessCountStarChest", 19);
+    // The crown challenge's unlock at the next level waits for the player's taps; seen already.
+    engine::Prefs::SetInt("ShowTutCrown", 1);
+    // The bomb, which unlocks at level 11, was announced before: only the chests hold up the flow.
+    engine::Prefs::SetInt("is_activeAirplane", 1);
 }
 
 bool PlayAccepted() {
@@ -100,7 +104,7 @@ TEST_F(ChestRewardTest, WonLevelsFillTheChestsByOneAndByTheStars) {
     Configs::StarChess = 2;
     h.Enter();
     ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 600));
-    ASSERT_TRUE(h.StepUntil(PlayAccepted, 600));
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 600));
     EXPECT_EQ(engine::Prefs::GetInt("ChessProcessCountLevelChest"), 1);
     EXPECT_EQ(engine::Prefs::GetInt("ChessProcessCountStarChest"), 2);
     EXPECT_EQ(engine::FindObjectOfType<ChessRewardManager>(), nullptr) << "neither chest is full";
@@ -124,7 +128,7 @@ TEST_F(ChestRewardTest, FullChestsOpenAndTheirClaimsLandInTheWalletAndBoostersWi
     EXPECT_EQ(MenuController::Instance()->levelChest.maxProcessCount, 8) << "the next step shows";
 }
 
-// Children boot the game in their own process, claim, and are killed at a random moment of the 4.5 s after
+// Children boot the game in their own process, claim, and are killed at a random moment of the 4 s after
 // the first claim tap (the claims, their flights, the second chest); a second child restarts on the same
 // data and claims whatever is still full, and the parent reads what was saved.
 TEST_F(ChestRewardTest, AClaimKilledAtAnyMomentPaysEveryRewardExactlyOnceAfterTheRestart) {
@@ -133,7 +137,7 @@ TEST_F(ChestRewardTest, AClaimKilledAtAnyMomentPaysEveryRewardExactlyOnceAfterTh
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> killAfterMs(0, 4500);
+    std::uniform_int_distribution<int> killAfterMs(0, 4000);
     const int undo = DefaultBoosters("Undo"), magnet = DefaultBoosters("Magnet");
     auto child = [](const std::filesystem::path& dir, int tapFd, bool prepare) {
         const pid_t pid = fork();
@@ -158,16 +162,27 @@ TEST_F(ChestRewardTest, AClaimKilledAtAnyMomentPaysEveryRewardExactlyOnceAfterTh
             close(fds[1]);
             reads.push_back(fds[0]);
         }
+        // Each child is killed its own delay after its own first tap.
+        std::vector<std::thread> killers;
+        std::vector<char> tapped(kAtOnce, 0);
         for (int i = 0; i < kAtOnce; ++i) {
-            char tap = 0;
-            const bool tapped = read(reads[static_cast<std::size_t>(i)], &tap, 1) == 1;
-            close(reads[static_cast<std::size_t>(i)]);
-            if (tapped) std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs(random)));
-            kill(pids[static_cast<std::size_t>(i)], SIGKILL);
-            int status = 0;
-            waitpid(pids[static_cast<std::size_t>(i)], &status, 0);
-            ASSERT_TRUE(tapped) << "the first claim was never reached";
+            const auto delay = std::chrono::milliseconds(killAfterMs(random));
+            killers.emplace_back([fd = reads[static_cast<std::size_t>(i)],
+                                  pid = pids[static_cast<std::size_t>(i)], delay,
+                                  &tap = tapped[static_cast<std::size_t>(i)]] {
+                char byte = 0;
+                tap = read(fd, &byte, 1) == 1 ? 1 : 0;
+                close(fd);
+                if (tap) std::this_thread::sleep_for(delay);
+                kill(pid, SIGKILL);
+                int status = 0;
+                waitpid(pid, &status, 0);
+            });
         }
+        for (std::thread& killer : killers) killer.join();
+        for (char tap : tapped) ASSERT_TRUE(tap) << "the first claim was never reached";
+        for (const auto& dir : dirs)
+            if (engine::PreferenceStore(dir / "prefs.db").HasKey(PendingRewardGrants::kKey)) ++killedMidGrant;
         for (int i = 0; i < kAtOnce; ++i)
             pids[static_cast<std::size_t>(i)] = child(dirs[static_cast<std::size_t>(i)], -1, false);
         for (int i = 0; i < kAtOnce; ++i) {

@@ -70,7 +70,8 @@ TEST_F(CrownAndRaceTest, ReachingLevelIndexTenUnlocksTheChallengeAndTheFlowWaits
     Configs::IsNextLevel = true;
     h.Enter();
     ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu() && Configs::LevelIndex == 10; }, kMenuFrames));
-    ASSERT_TRUE(h.StepUntil([] { return engine::Prefs::HasKey(MenuCrownChallenge::ShowTutCrownKey); }, 900));
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(
+        [] { return engine::Prefs::HasKey(MenuCrownChallenge::ShowTutCrownKey); }, 900));
     // The unlock highlight turns the widget on a second later.
     ASSERT_TRUE(h.StepUntil([] { return Configs::ISCROWCHALLENGEUNLOCK; }, 120));
     EXPECT_EQ(Configs::ActiveCrown.Get(), "crown_blue");

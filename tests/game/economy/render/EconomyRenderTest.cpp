@@ -39,6 +39,7 @@
 #include "game/foundation/UiManager.h"
 #include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -48,22 +49,8 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 using Pixel = engine::Image::Pixel;
-
-engine::Rect ScreenRect(const engine::Component& c) {
-    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
-}
-
-// Share of the rectangle's pixels that are warm yellow (the coins).
-float GoldShare(const engine::Image& image, const engine::Rect& r) {
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-            const Pixel p = image.AtScreen(x, y);
-            hit += p.r > 200 && p.g > 150 && p.b < 140 ? 1 : 0;
-            ++all;
-        }
-    return all ? static_cast<float>(hit) / all : 0;
-}
+using screen_share::GoldShare;
+using screen_share::ScreenRect;
 
 class EconomyRender : public ::testing::Test {
   protected:
@@ -86,10 +73,7 @@ class EconomyRender : public ::testing::Test {
         engine::Log::SetQuiet(false);
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
     std::string TimerText() {
         engine::Transform& lives = *header->lifePack;

@@ -28,6 +28,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/UiManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -37,21 +38,13 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 using Pixel = engine::Image::Pixel;
-
-engine::Rect ScreenRect(const engine::Component& c) {
-    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
-}
+using screen_share::ScreenRect;
 
 // Share of the rectangle's pixels that differ clearly from the home screen's cream backdrop.
 float DrawnShare(const engine::Image& image, const engine::Rect& r) {
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-            const Pixel p = image.AtScreen(x, y);
-            hit += std::abs(p.r - 252) + std::abs(p.g - 237) + std::abs(p.b - 219) > 60 ? 1 : 0;
-            ++all;
-        }
-    return all ? static_cast<float>(hit) / all : 0;
+    return screen_share::ShareOf(image, r, [](const Pixel& p) {
+        return std::abs(p.r - 252) + std::abs(p.g - 237) + std::abs(p.b - 219) > 60;
+    });
 }
 
 class EventsRender : public ::testing::Test {
@@ -77,10 +70,7 @@ class EventsRender : public ::testing::Test {
         engine::Log::SetQuiet(false);
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
 
     engine::test::XvfbDisplay display;

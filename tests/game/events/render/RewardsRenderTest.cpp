@@ -16,23 +16,14 @@
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
 
 // The binary's leak checks are turned off once, in EventsRenderTest.cpp.
 
 namespace {
 
-// Share of the rectangle's pixels that are warm yellow (the coins).
-float GoldShare(const engine::Image& image, const engine::Rect& r) {
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-            const engine::Image::Pixel p = image.AtScreen(x, y);
-            hit += p.r > 200 && p.g > 150 && p.b < 140 ? 1 : 0;
-            ++all;
-        }
-    return all ? static_cast<float>(hit) / all : 0;
-}
+using screen_share::GoldShare;
 
 class RewardsRender : public ::testing::Test {
   protected:
@@ -53,10 +44,7 @@ class RewardsRender : public ::testing::Test {
         engine::Log::SetQuiet(false);
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
 
     engine::test::XvfbDisplay display;

@@ -18,6 +18,8 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderUIManager.h"
+#include "game/economy/ShopController.h"
+#include "game/economy/ShopElementDetails.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/UiManager.h"
@@ -33,6 +35,7 @@
 #include "game/home/SettingsPopupManager.h"
 #include "game/home/UserProfileAssistant.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -43,21 +46,8 @@ namespace {
 
 using Pixel = engine::Image::Pixel;
 
-engine::Rect ScreenRect(const engine::Component& c) {
-    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
-}
-
-// Share of the rectangle's pixels for which the test holds.
-template <typename P>
-float Share(const engine::Image& image, const engine::Rect& r, P test) {
-    int hit = 0, all = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
-            hit += test(image.AtScreen(x, y)) ? 1 : 0;
-            ++all;
-        }
-    return all ? static_cast<float>(hit) / all : 0;
-}
+using screen_share::ScreenRect;
+using screen_share::ShareOf;
 
 bool Highlight(const Pixel& p) {
     return p.r > 220 && p.g > 170 && p.g < 230 && p.b < 120;
@@ -99,10 +89,7 @@ class HomeRender : public ::testing::Test {
                MenuController::Instance() && MenuController::Instance()->CanPlayGame;
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
     void Select(int button) {
         SelectHolder::Instance()->buttons[static_cast<std::size_t>(button)]->SlectPage();
@@ -134,18 +121,22 @@ TEST_F(HomeRender, TheThreePagesWithTheHighlightUnderTheirButton) {
                 ScreenRect(*SelectHolder::Instance()->buttons[static_cast<std::size_t>(b)]);
             const engine::Rect low{cell.x + cell.width * 0.2f, cell.y + 4, cell.width * 0.6f,
                                    cell.height * 0.15f};
-            EXPECT_EQ(Share(image, low, Highlight) > 0.3f, b == c.button) << "button " << b;
+            EXPECT_EQ(ShareOf(image, low, Highlight) > 0.3f, b == c.button) << "button " << b;
         }
     }
     // The shop page shows its coin cards.
     Select(0);
     game->RunFrames(30);
-    const engine::Image shop = Shot("home-page-shop.png");
     ASSERT_TRUE(HolderPageController::Instance()->shopPage);
-    engine::Transform* card =
-        HolderPageController::Instance()->shopPage->GetTransform().Find("Main/CoinCard1/ImgCash");
+    ShopController* shopUi = ShopController::Instance();
+    ASSERT_NE(shopUi, nullptr);
+    ASSERT_FALSE(shopUi->coinElement.empty());
+    shopUi->scroll->SetVerticalNormalizedPosition(0);  // the coin cards close the list
+    game->RunFrames(10);
+    const engine::Image shop = Shot("home-page-shop.png");
+    engine::Transform* card = shopUi->coinElement.front()->GetTransform().Find("ImgCash");
     ASSERT_NE(card, nullptr);
-    EXPECT_GT(Share(shop, ScreenRect(*card->GetGameObject().GetComponent<engine::RectTransform>()), Gold),
+    EXPECT_GT(ShareOf(shop, ScreenRect(*card->GetGameObject().GetComponent<engine::RectTransform>()), Gold),
               0.2f);
 }
 
@@ -155,7 +146,8 @@ TEST_F(HomeRender, TheSettingsInEnglishArabicAndThaiAndTheLanguageList) {
     ASSERT_NE(SettingsPopupManager::Instance(), nullptr);
     SettingsPopupManager& settings = *SettingsPopupManager::Instance();
     const engine::Image en = Shot("settings-en.png");
-    EXPECT_GT(Share(en, ScreenRect(*settings.mainPanel->GetComponent<engine::RectTransform>()), Cream), 0.4f);
+    EXPECT_GT(ShareOf(en, ScreenRect(*settings.mainPanel->GetComponent<engine::RectTransform>()), Cream),
+              0.4f);
     settings.ShowLanguagePopup();
     game->RunFrames(30);
     Shot("settings-language-list.png");
@@ -177,16 +169,16 @@ TEST_F(HomeRender, TheProfileAndTheAvatarPicker) {
     ASSERT_NE(UserProfileAssistant::Instance(), nullptr);
     UserProfileAssistant& profile = *UserProfileAssistant::Instance();
     const engine::Image shown = Shot("profile.png");
-    EXPECT_GT(Share(shown, ScreenRect(*profile.imgAvatar), Colourful), 0.3f) << "no avatar picture";
+    EXPECT_GT(ShareOf(shown, ScreenRect(*profile.imgAvatar), Colourful), 0.3f) << "no avatar picture";
     profile.ShowEditProfile();
     game->RunFrames(60);
     const engine::Image picker = Shot("avatar-picker.png");
     auto cell = [](int id) {
         return ChooseAvatarGrid::Instance()->grid->FindView(id - 1)->GetComponent<AvatarLabelItem>();
     };
-    EXPECT_GT(Share(picker, ScreenRect(*cell(2)->imgAvatar), Colourful), 0.3f)
+    EXPECT_GT(ShareOf(picker, ScreenRect(*cell(2)->imgAvatar), Colourful), 0.3f)
         << "an open avatar in full colour";
-    EXPECT_GT(Share(picker, ScreenRect(*cell(10)->lock->GetComponent<engine::UiImage>()), Gold), 0.2f)
+    EXPECT_GT(ShareOf(picker, ScreenRect(*cell(10)->lock->GetComponent<engine::UiImage>()), Gold), 0.2f)
         << "a locked avatar wears its lock";
 }
 
@@ -198,7 +190,7 @@ TEST_F(HomeRender, TheRateUsPopupWithFiveStarsChosen) {
     game->RunFrames(20);
     const engine::Image image = Shot("rate-us.png");
     for (const auto& star : RateUsController::instance->stars)
-        EXPECT_GT(Share(image, ScreenRect(*star), Gold), 0.2f) << "star " << star->index << " is not lit";
+        EXPECT_GT(ShareOf(image, ScreenRect(*star), Gold), 0.2f) << "star " << star->index << " is not lit";
 }
 
 }  // namespace
