@@ -47,6 +47,8 @@ void LeaveWonLevelBeforeFullChests() {
     Configs::StarChess = 3;
     engine::Prefs::SetInt("ChessProcessCountLevelChest", 4);
     engine::Prefs::SetInt("ChessProcessCountStarChest", 19);
+    // The crown challenge's unlock at the next level waits for the player's taps; seen already.
+    engine::Prefs::SetInt("ShowTutCrown", 1);
 }
 
 bool PlayAccepted() {
