@@ -1,6 +1,7 @@
 #include "app/GamePlayScene.h"
 
 #include <string>
+#include <tuple>
 
 #include "engine/assets/AssetSystem.h"
 #include "engine/math/Color.h"
@@ -38,6 +39,7 @@
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/ObjectTemplateLoader.h"
+#include "game/gameplay/PhysicManager.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
 #include "game/gameplay/UIPositionManager.h"
@@ -328,8 +330,12 @@ void BuildBannerArea(UIGameManager& ui, engine::Transform& root) {
     rect.SetSizeDelta({0, Configs::bannerHeight()});
     auto& image = strip.AddComponent<engine::UiImage>();
     image.SetColor(Color{0.30f, 0.18f, 0.45f, 0.18f});
-    image.SetRaycastTarget(false);
     strip.AddComponent<UIBanerSize>().banner = rect;
+    // A tap on the strip offers to remove the adverts.
+    engine::Ref<UIGameManager> owner(ui);
+    (void)strip.AddComponent<engine::Button>().OnClick().Add([owner] {
+        if (owner) owner->ShowRemoveAdPopUp().Forget();
+    });
     strip.SetActive(false);  // shown when play starts, unless the ads are removed
     ui.popupBannerAds = strip;
 }
@@ -408,10 +414,11 @@ void BuildBoosters(engine::Transform& root) {
         BoostType type;
         const UiSprite& icon;
     };
+    // The booster tutorials find their button by this order.
     const Entry entries[] = {{BoostType::Magnet, UiSprites::Magnet},
                              {BoostType::Undo, UiSprites::Undo},
-                             {BoostType::Freeze, UiSprites::Freeze},
-                             {BoostType::Fan, UiSprites::Fan}};
+                             {BoostType::Fan, UiSprites::Fan},
+                             {BoostType::Freeze, UiSprites::Freeze}};
     float x = -345;
     for (const Entry& e : entries) {
         controller.boostButtons.emplace_back(BuildBoostButton(row.GetTransform(), e.type, e.icon, x));
@@ -496,6 +503,23 @@ std::unique_ptr<GameObject> BuildFreezePanel() {
     return root;
 }
 
+// The level tutorials darken and lock the HUD's top (timer, goals) and bottom (boosters) while they teach
+// something on the board; what they teach is lifted above it.
+void BuildMaskTopBottom(UIGameManager& ui, engine::Transform& root) {
+    engine::RectTransform& mask = UiObject("maskTopBottom", root, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    mask.SetAnchors({0, 0}, {1, 1});
+    const Color dark{0, 0, 0, 0.95f};  // as dark as the tutorials' own darkening
+    for (auto [name, edge, height] :
+         {std::tuple{"Top", 1.0f, 400.0f}, std::tuple{"Bottom", 0.0f, Configs::bannerHeight() + 260.0f}}) {
+        engine::RectTransform& band = UiObject(name, mask.GetTransform(), {0.5f, edge}, {0, 0}, {0, height});
+        band.SetAnchors({0, edge}, {1, edge});
+        band.SetPivot({0.5f, edge});
+        band.GetGameObject().AddComponent<engine::UiImage>().SetColor(dark);
+    }
+    mask.GetGameObject().SetActive(false);
+    ui.maskTopBottom = mask.GetGameObject();
+}
+
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
@@ -534,6 +558,7 @@ void BuildHud() {
     BuildGoalLabels(root, top);
     BuildBoosters(root);
     BuildBannerArea(ui, root);
+    BuildMaskTopBottom(ui, root);
 }
 
 }  // namespace
@@ -620,6 +645,8 @@ void GamePlayScene::Build(engine::Scene&) {
 
     GameObject& session = GameObject::Create("GameManager");
     auto& manager = session.AddComponent<GameManager>();
+    // Found once: without it every board object would search the scene for it, twice, as the level starts.
+    session.AddComponent<PhysicManager>();
     GameObject& context = GameObject::Create("ObjectContext");
     manager.objectContext = context.GetTransform();
     manager.xMin = kBoardMin.x;

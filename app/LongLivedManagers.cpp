@@ -2,9 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/BundlePackageController.h"
 #include "game/economy/FreeGiftManager.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/StarterPackManager.h"
+#include "game/economy/SubscriptionAssistant.h"
 #include "game/foundation/DataController.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
@@ -13,6 +16,7 @@
 #include "game/foundation/LocalDataManager.h"
 #include "game/foundation/LockFps.h"
 #include "game/foundation/OstrelNativeCode.h"
+#include "game/foundation/ResourceSpite.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/foundation/UiManager.h"
@@ -70,12 +74,16 @@ void LongLivedManagers::Build() {
     if (!IronSourceController::instance)
         engine::DontDestroyOnLoad(IronSourceController::Create().GetGameObject());
     if (!IAPController::Instance) Kept<IAPController>("IAPController");
+    if (!BundlePackageController::instance) Kept<BundlePackageController>("BundlePackageController");
+    if (!SubscriptionAssistant::instance) Kept<SubscriptionAssistant>("SubscriptionAssistant");
+    if (!StarterPackManager::instance) Kept<StarterPackManager>("StarterPackManager");
     if (!LifeManager::Instance) Kept<LifeManager>("LifeManager");
     if (!FreeGiftManager::instance) Kept<FreeGiftManager>("FreeGiftManager");
     if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");
     if (!AdjustManager::instance) Kept<AdjustManager>("AdjustManager");
     if (!NotificationController::instance) Kept<NotificationController>("NotificationController");
     if (!OstrelNativeCode::instance) Kept<OstrelNativeCode>("OstrelNativeCode");
+    if (!ResourceSpite::instances) Kept<ResourceSpite>("ResourceSpite");
     // The font manager lives with the scene that applies the language, as it asks.
     if (!TextFontManager::Instance())
         engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();

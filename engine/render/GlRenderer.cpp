@@ -134,6 +134,18 @@ static void ScaleSceneToPicture(const GlRenderer::State& s) {
                       GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
 }
 
+// Below full scale, for a scene nothing was drawn on: the stretched picture would be its clear colour at the
+// far depth, so the full-size picture is cleared to that instead of stretching a blank one.
+static void ClearPicture(const GlRenderer::State& s, const Color& color) {
+    glBindFramebuffer(GL_FRAMEBUFFER, s.resolveFbo.Get());
+    glViewport(0, 0, s.windowWidth, s.windowHeight);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
 static void DrawOutlines(GlRenderer::State& s, const Matrix4x4& viewProj, int w, int h, RenderStats& stats) {
     if (!s.frame.outlineBatches.empty()) {
         glEnable(GL_STENCIL_TEST);
@@ -164,6 +176,27 @@ static void DrawOutlines(GlRenderer::State& s, const Matrix4x4& viewProj, int w,
         }
         glDisable(GL_STENCIL_TEST);
         glDepthMask(GL_TRUE);
+    }
+}
+
+static void DrawOpaque(GlRenderer::State& s, const Camera& cam, const Matrix4x4& viewProj,
+                       const detail::LitLighting& lighting, int w, int h, RenderStats& stats) {
+    // The first screen camera that clears its picture may reuse last frame's opaque meshes and outlines.
+    // Outlines belong to the picture: drawn over a restored one, they would leave the resolved edge colour
+    // between object and outline. Blended things are drawn over it each frame.
+    if (s.opaqueCache.TryReuse(cam, viewProj, s.frame, s.shadow.Draws(), lighting)) {
+        s.opaqueCache.Restore(stats);
+        s.lit.bound = 0;
+    } else {
+        const bool exact = s.targetSamples == 0 && !lighting.shadowOn;
+        if (!s.opaqueCache.DrawOverSleepers(s.lit, s.gpu, s.frame, s.msaaFbo.Get(), exact, stats)) {
+            const int before = stats.drawCalls;
+            for (const detail::MeshBatch& b : s.frame.opaqueBatches)
+                s.lit.DrawBatch(s.gpu, s.frame.instanceBuffer.buffer.Get(), b, stats);
+            stats.opaqueDrawCalls += stats.drawCalls - before;
+        }
+        DrawOutlines(s, viewProj, w, h, stats);
+        s.opaqueCache.AfterDraw(s.msaaFbo.Get());
     }
 }
 
@@ -202,23 +235,10 @@ static void DrawCamera(GlRenderer::State& s, Camera& cam, RenderStats& stats) {
     glDisable(GL_BLEND);
     const detail::LitLighting lighting = s.shadow.Lighting();
     s.lit.Use(cam, viewProj, lighting);
-    // The first screen camera that clears its picture may reuse last frame's opaque meshes and outlines.
-    // Outlines belong to the picture: drawn over a restored one, they would leave the resolved edge colour
-    // between object and outline. Blended things are drawn over it each frame.
-    if (s.opaqueCache.TryReuse(cam, viewProj, s.frame, s.shadow.Draws(), lighting)) {
-        s.opaqueCache.Restore(stats);
-        s.lit.bound = 0;
-    } else {
-        const bool exact = s.targetSamples == 0 && !lighting.shadowOn;
-        if (!s.opaqueCache.DrawOverSleepers(s.lit, s.gpu, s.frame, s.msaaFbo.Get(), exact, stats)) {
-            const int before = stats.drawCalls;
-            for (const detail::MeshBatch& b : s.frame.opaqueBatches)
-                s.lit.DrawBatch(s.gpu, s.frame.instanceBuffer.buffer.Get(), b, stats);
-            stats.opaqueDrawCalls += stats.drawCalls - before;
-        }
-        DrawOutlines(s, viewProj, w, h, stats);
-        s.opaqueCache.AfterDraw(s.msaaFbo.Get());
-    }
+    // Nothing opaque: the clear is the picture, and putting back a kept one would only cost a full-screen
+    // pass.
+    if (!s.frame.opaqueBatches.empty() || !s.frame.outlineBatches.empty())
+        DrawOpaque(s, cam, viewProj, lighting, w, h, stats);
     s.transparent.Draw(s.gpu, s.lit, s.frame, cam, viewProj, stats);
 }
 
@@ -252,12 +272,21 @@ void GlRenderer::RenderFrame() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     s.opaqueCache.BeginFrame();
-    for (Camera* cam : s.cameras) DrawCamera(s, *cam, stats);
+    const int drawsBefore = stats.drawCalls;
+    Color sceneColor{0, 0, 0, 1};
+    for (Camera* cam : s.cameras) {
+        DrawCamera(s, *cam, stats);
+        if (!cam->GetTargetTexture() && cam->GetClearFlags() == CameraClearFlags::SolidColor)
+            sceneColor = cam->GetBackgroundColor();
+    }
     glBindVertexArray(0);
     // At full scale the UI is drawn into the scene target and multisampled with it; below, over the
     // stretched picture at the window's own resolution.
     const bool scaled = s.targetWidth != s.windowWidth || s.targetHeight != s.windowHeight;
-    if (scaled) ScaleSceneToPicture(s);
+    if (scaled && stats.drawCalls == drawsBefore)
+        ClearPicture(s, sceneColor);
+    else if (scaled)
+        ScaleSceneToPicture(s);
     const GLuint uiTarget = scaled ? s.resolveFbo.Get() : s.msaaFbo.Get();
     if (overlay) {
         glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);

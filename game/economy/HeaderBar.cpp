@@ -72,7 +72,10 @@ void BuildCoinPack(HeaderUIManager& header, engine::Transform& root) {
     count.GetGameObject().AddComponent<CoinText>().text = count;
     engine::RectTransform& add = Disc("BtnAdd", t, {128, 0}, 64, kGreen);
     Label("Plus", add.GetTransform(), {0, 3}, {64, 64}, "+", Style(56));
-    add.GetGameObject().AddComponent<engine::Button>();
+    add.GetGameObject().GetComponent<engine::UiImage>()->SetRaycastTarget(true);  // the shop's way in
+    (void)add.GetGameObject().AddComponent<engine::Button>().OnClick().Add([] {
+        if (HeaderUIManager::openShop) HeaderUIManager::openShop();
+    });
     header.coinPack = t;
 
     // The coin flight sits on the coin icon; its coins fly in front of everything.
@@ -128,10 +131,13 @@ void BuildLifePack(HeaderUIManager& header, engine::Transform& root) {
 
 void BuildAvatarAndSettings(HeaderUIManager& header, engine::Transform& root) {
     engine::RectTransform& avatar = OverlayKit::Rect("Avatar", root, {0, 1}, {24, -20}, {112, 112});
-    OverlayKit::Rounded(avatar, 56, Color::White()).SetRaycastTarget(false);
+    OverlayKit::Rounded(avatar, 56, Color::White());  // takes the tap that opens the profile
     engine::RectTransform& face =
         Disc("imgAvatar", avatar.GetTransform(), {0, 0}, 96, Color{0.55f, 0.78f, 1.0f});
     header.imgAvatar = face.GetGameObject().GetComponent<engine::UiImage>();
+    (void)avatar.GetGameObject().AddComponent<engine::Button>().OnClick().Add([] {
+        if (HeaderUIManager::openProfile) HeaderUIManager::openProfile();
+    });
 
     engine::RectTransform& settings = OverlayKit::Rect("BtnSetting", root, {1, 1}, {-24, -24}, {104, 104});
     auto& image = OverlayKit::Rounded(settings, 30, kPill);

@@ -11,9 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/economy/FlyCoin.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/ResourceSpite.h"
+#include "game/foundation/UserInfo.h"
 
 void HeaderUIManager::AddCoin(int amount, float) {
     const int old = Configs::Coin;
@@ -27,6 +30,25 @@ void HeaderUIManager::AddCoin(int amount, float) {
 void HeaderUIManager::Start() {
     Take(coinRaised, coinPack.Get());
     Take(lifeRaised, lifePack.Get());
+}
+
+void HeaderUIManager::OnEnable() {
+    ShowAvatar();
+    avatarHandle = onAvatarChange.Add([this](int) { ShowAvatar(); });
+}
+
+void HeaderUIManager::OnDisable() {
+    onAvatarChange.Remove(avatarHandle);
+}
+
+void HeaderUIManager::ShowAvatar() {
+    engine::UiImage* image = imgAvatar.Get();
+    if (!image) return;
+    if (std::shared_ptr<engine::Sprite> sprite = ResourceSpite::Avatar(UserInfo::avatar)) {
+        image->SetSprite(std::move(sprite));
+        image->SetType(engine::ImageType::Simple);
+        image->SetColor(engine::Color::White());
+    }
 }
 
 void HeaderUIManager::Show() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/events/Event.h"
+#include "engine/events/EventHandle.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/Task.h"
 #include "game/foundation/Singleton.h"
@@ -32,6 +33,8 @@ class HeaderUIManager : public Singleton<HeaderUIManager> {
     static inline std::function<void()> openLivesPopup;
     // Opens the shop of the current screen; the shop sets it. Empty: nothing opens.
     static inline std::function<void()> openShop;
+    // Opens the player's profile from the avatar; the profile sets it. Empty: the avatar does nothing.
+    static inline std::function<void()> openProfile;
 
     engine::Ref<engine::CanvasGroup> main;
     engine::Ref<engine::Transform> coinPack;  // its child at index 1 is the coin icon
@@ -59,6 +62,8 @@ class HeaderUIManager : public Singleton<HeaderUIManager> {
 
   protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     // A widget's own canvas and the sorting it had before the first highlight.
@@ -73,6 +78,10 @@ class HeaderUIManager : public Singleton<HeaderUIManager> {
     void Raise(Raised& raised, engine::Transform* widget);
     static void Restore(Raised& raised);
 
+    // The picture of the stored avatar id.
+    void ShowAvatar();
+
     Raised coinRaised;
     Raised lifeRaised;
+    engine::EventHandle avatarHandle;
 };

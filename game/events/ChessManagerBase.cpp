@@ -155,3 +155,11 @@ void StarChessManager::UpdateStarChess(int stars) {
     (void)batch.Commit();
     ShowProcess();
 }
+
+void StarChessManager::FakeUpdateStarChess(int value) {
+    if (engine::UiImage* bar = img_procesBar.Get())
+        engine::UiTweens::FillAmount(*bar, std::min(1.0f, static_cast<float>(value) / maxProcessCount),
+                                     0.25f);
+    if (engine::Text* text = txtProcess.Get())
+        text->SetText(std::to_string(value) + "/" + std::to_string(maxProcessCount));
+}

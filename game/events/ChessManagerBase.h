@@ -88,6 +88,8 @@ class StarChessManager final : public ChessManagerBase {
     StarChessManager() : ChessManagerBase(ChessType::StarChest) {}
     // Adds stars and clears the won level's pending stars (Configs::StarChess) in the same write.
     void UpdateStarChess(int stars);
+    // Shows value against the requirement without storing it: the bar tweens there over 0.25 s.
+    void FakeUpdateStarChess(int value);
 
   protected:
     int HandledDelayMs() const override { return 1500; }

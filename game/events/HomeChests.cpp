@@ -8,7 +8,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/events/ChessManagerBase.h"
 #include "game/events/ChestRewardController.h"
+#include "game/events/FlyRewardItem.h"
 #include "game/foundation/UiManager.h"
+#include "game/foundation/UiSprites.h"
 #include "platform/ui/OverlayKit.h"
 
 namespace {
@@ -73,4 +75,30 @@ void HomeChests::Build(engine::Transform& parent, ChessManagerBase& levelChest, 
                &UiManager::LoadLevelChestProcessPU);
     BuildChest("StarChest", parent, {300, 0}, "star", Color{1.0f, 0.78f, 0.2f}, starChest,
                &UiManager::LoadStarChestProcessPU);
+}
+
+void HomeChests::BuildFlyTokens(engine::Transform& parent, engine::Ref<FlyRewardItem>& flyLevel,
+                                std::vector<engine::Ref<FlyRewardItem>>& flyStars) {
+    auto token = [&parent](const char* name, const UiSprite& sprite, engine::Vector2 size) -> FlyRewardItem& {
+        engine::RectTransform& rect = OverlayKit::Rect(name, parent, {0.5f, 0.5f}, {0, 0}, size);
+        auto& canvas = rect.GetGameObject().AddComponent<engine::Canvas>();
+        canvas.SetOverrideSorting(true);
+        canvas.SetSortingLayerName("UI");
+        canvas.SetSortingOrder(10);
+        auto& fly = rect.GetGameObject().AddComponent<FlyRewardItem>();
+        engine::UiImage& image = rect.GetGameObject().AddComponent<engine::UiImage>();
+        UiSprites::Apply(image, sprite);
+        image.SetRaycastTarget(false);
+        fly.itemSprite = image;
+        rect.GetGameObject().SetActive(false);
+        return fly;
+    };
+    FlyRewardItem& level = token("flyLevel", UiSprites::ButtonBlue, {150, 100});
+    platform::LabelStyle style;
+    style.fontSize = 48;
+    style.outline = kInk;
+    style.outlineWidth = 0.3f;
+    level.txtCount = OverlayKit::Label(OverlayKit::Stretch("txtCount", level.GetTransform()), "+1", style);
+    flyLevel = level;
+    for (int i = 0; i < 3; ++i) flyStars.emplace_back(token("flyStar", UiSprites::Star, {110, 110}));
 }

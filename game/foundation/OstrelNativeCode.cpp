@@ -21,6 +21,21 @@ std::string OstrelNativeCode::getUserAgent() {
     }
 }
 
+std::string OstrelNativeCode::AppVersion() {
+    platform::Services* services = platform::Services::Current();
+    return services ? services->GetNativeBridge().GetAppVersion() : std::string();
+}
+
+std::string OstrelNativeCode::ApplicationId() {
+    platform::Services* services = platform::Services::Current();
+    return services ? services->GetNativeBridge().GetApplicationId() : std::string();
+}
+
+std::string OstrelNativeCode::StoreHost() {
+    platform::Services* services = platform::Services::Current();
+    return services ? services->GetNativeBridge().GetStoreHost() : std::string();
+}
+
 void OstrelNativeCode::ShowLoading() {
     if (platform::Services* services = platform::Services::Current())
         services->GetNativeBridge().ShowLoading("CSKH");

@@ -14,6 +14,10 @@ class OstrelNativeCode : public engine::Component {
     // The plug-in's text; empty when it has none, when there are no services or when the call fails.
     std::string getUserAgent();
     std::string GetValue() { return getUserAgent(); }
+    // The installed app's facts; empty when there are no services.
+    static std::string AppVersion();
+    static std::string ApplicationId();
+    static std::string StoreHost();
     void ShowLoading();
     void HideLoading();
 

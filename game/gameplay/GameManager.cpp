@@ -18,6 +18,8 @@
 #include "game/foundation/RewardManager.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/TutorialData.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameBackgroundController.h"
 #include "game/gameplay/GameVfxManager.h"
@@ -25,9 +27,11 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/TargetLabelController.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/gameplay/UnderBoxController.h"
 #include "game/services/IronSourceController.h"
+#include "game/story/TutorialController.h"
 
 namespace {
 
@@ -144,6 +148,14 @@ engine::Task<void> GameManager::InitLevel() {
         }
         if (!self) co_return;
     }
+    // Before the countdown starts: a tutorial that holds it must be there when the HUD asks.
+    try {
+        co_await InitTutorial();
+    } catch (const std::exception&) {
+        if (self) LevelLoadFailed("the tutorial");
+        co_return;
+    }
+    if (!self) co_return;
     LevelHudLink::onLevelStart.Invoke(currentLevel);
 
     Configs::IsNextLevel = false;
@@ -196,6 +208,7 @@ engine::Task<void> GameManager::InitLevel() {
     }
 
     matchObjectsRoot = matchObjects;
+    PickTutorialObjects();
     TGlobal::Shuffle(matchObjects);
     for (const auto& m : matchObjects) {
         RandomObjectPositionAndRotation(*m);
@@ -246,6 +259,7 @@ engine::Task<void> GameManager::InitLevel() {
 engine::Task<void> GameManager::PostSplashStart() {
     if (!Configs::isRemoveAdsFull) IronSourceController::ShowBanner();
     LevelHudLink::onPlayStarted.Invoke();
+    RunTutorialOnStartGame();
     engine::Ref<GameManager> self(this);
     auto startMusic = [] {
         if (SoundController* sound = SoundController::instance.Get())
@@ -257,6 +271,74 @@ engine::Task<void> GameManager::PostSplashStart() {
     else
         startMusic();
     if (self) canShowHint = true;
+}
+
+std::string GameManager::TutorialToLoad() {
+    struct Entry {
+        int levelIndex;
+        const char* name;
+        PrefFlag& done;
+    };
+    // Not in level order: the airplane item's tutorial comes at index 7, the clock's at 17.
+    const Entry table[] = {{0, "Tutorial_Level_1", TutorialData::IsFinishTutLevel1},
+                           {1, "Tutorial_Level_2", TutorialData::IsFinishTutLevel2},
+                           {2, "Tutorial_Level_3", TutorialData::IsFinishTutLevel3},
+                           {4, "Tutorial_Level_5", TutorialData::IsFinishTutLevel5},
+                           {6, "Tutorial_Level_7", TutorialData::IsFinishTutLevel7},
+                           {8, "Tutorial_Level_9", TutorialData::IsFinishTutLevel9},
+                           {7, "Tutorial_Level_17", TutorialData::IsFinishTutLevel17},
+                           {17, "Tutorial_Level_18", TutorialData::IsFinishTutLevel18}};
+    const int index = Configs::LevelIndex;
+    for (const Entry& e : table)
+        if (e.levelIndex == index && !e.done) return e.name;
+    return {};
+}
+
+engine::Task<void> GameManager::InitTutorial() {
+    tutorialName.clear();
+    std::string name = TutorialToLoad();
+    UiManager* ui = UiManager::instance.Get();
+    if (name.empty() || !ui) co_return;
+    engine::Ref<GameManager> self(this);
+    engine::Ref<engine::GameObject> tutorial = co_await ui->InitTutorial(name);
+    if (!self) {
+        AddressablesManager::ReleaseInstance(tutorial);
+        co_return;
+    }
+    if (tutorial) tutorialName = std::move(name);
+}
+
+void GameManager::PickTutorialObjects() {
+    tutorialHighlight.clear();
+    tutorialTarget.Reset();
+    if (tutorialName == "Tutorial_Level_1") {
+        for (const MatchObjectData& goal : targetObjects) {
+            int taken = 0;
+            for (const auto& m : matchObjectsRoot) {
+                if (taken == 3) break;
+                if (m && m->type == goal.icon) {
+                    tutorialHighlight.push_back(m);
+                    ++taken;
+                }
+            }
+        }
+        // Only the three raised first are tappable; the rest of the list waits for the tutorial's end.
+        for (std::size_t i = 3; i < tutorialHighlight.size(); ++i) tutorialHighlight[i]->isBlockByTut = true;
+    } else if (tutorialName == "Tutorial_Level_17" || tutorialName == "Tutorial_Level_18") {
+        for (const auto& m : matchObjectsRoot)
+            if (m) m->isBlockByTut = true;
+        for (std::size_t i = 0; i < specialObjects.size(); ++i) {
+            if (!specialObjects[i]) continue;
+            if (i == 0)
+                tutorialTarget = specialObjects[i];
+            else
+                specialObjects[i]->isBlockByTut = true;
+        }
+    }
+}
+
+void GameManager::RunTutorialOnStartGame() {
+    if (!tutorialName.empty() && TutorialLink::runTutorialOnStartGame) TutorialLink::runTutorialOnStartGame();
 }
 
 void GameManager::LevelLoadFailed(const std::string& what) {
@@ -436,6 +518,7 @@ void GameManager::ResetTimeShowHint() {
 
 void GameManager::ShowHintObject() {
     timeCountDownToShowHint = 7;
+    if (TutorialController::IsHoldingCountdown()) return;
     isShowHint = true;
     cancellationTokenSource.Cancel();
     cancellationTokenSource = engine::CancellationTokenSource();
@@ -443,7 +526,6 @@ void GameManager::ShowHintObject() {
 }
 
 engine::Task<void> GameManager::ShowHintsAsync(engine::CancellationToken token) {
-    // A tutorial holding the timer holds the hints as well; none exists in the game yet.
     std::vector<engine::Ref<MatchObject>> candidates;
     for (const auto& m : trashObjects)
         if (IsLive(m) && m->GetGameObject().IsActiveInHierarchy() && !m->clicked && !m->isDestroying &&

@@ -60,6 +60,13 @@ class GameManager final : public engine::Component {
     std::vector<std::shared_ptr<engine::GameObject>> trashObjectPrefabs;
     std::vector<engine::Ref<engine::GameObject>> specialObjectPrefabs;
 
+    // --- the level's tutorial: at most one, loaded during the build
+    std::string tutorialName;  // the one loaded; empty: none
+    // Picked by the build for the tutorial: the objects the tap-three tutorial raises (the first three of
+    // every goal type, in spawn order), and the one special item the tap-the-item tutorials pose.
+    std::vector<engine::Ref<MatchObject>> tutorialHighlight;
+    engine::Ref<MatchObject> tutorialTarget;
+
     // --- idle hint
     float timeCountDownToShowHint = 7;  // seconds of frame time
     bool isShowHint = false;
@@ -76,6 +83,10 @@ class GameManager final : public engine::Component {
     MatchObject* DuplicateMatchObjectWithRandomPos(const engine::GameObject& originalObject);
     engine::Task<engine::Ref<MatchObject>> InsMatchObjectWithRandomPos(std::string path);
     void RemoveAllObject();
+    // The tutorial this level loads, by level index and done flag; empty: none.
+    static std::string TutorialToLoad();
+    engine::Task<void> InitTutorial();
+    void RunTutorialOnStartGame();
     // Done once InitLevel has placed every object (true even if play has not started yet).
     bool IsLevelBuilt() const { return levelBuilt; }
     // Play has started: physics on, hints allowed.
@@ -119,6 +130,7 @@ class GameManager final : public engine::Component {
     engine::Task<void> PostSplashStart();
     engine::Task<void> ShowHintsAsync(engine::CancellationToken token);
     void LevelLoadFailed(const std::string& what);
+    void PickTutorialObjects();
 
     bool levelBuilt = false;
 };

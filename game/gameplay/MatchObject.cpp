@@ -23,6 +23,7 @@
 #include "game/gameplay/ItemRocket.h"
 #include "game/gameplay/LevelHudLink.h"
 #include "game/gameplay/PhysicManager.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/gameplay/UIPositionManager.h"
 #include "game/services/TrackingMatchAction.h"
 
@@ -295,11 +296,13 @@ Task<void> MatchObject::ClickMoveToBoxAsync(bool isVibration) {
         co_await FlyCrownAsync();
         if (!self) co_return;
     } else if (type == "clock") {
+        if (TutorialLink::itemTapped) TutorialLink::itemTapped(*this);
         if (GameManager* manager = GameManager::instance.Get()) manager->Event_AddNameBoosterUse("ItemClock");
         ItemClock* clock = GetGameObject().GetComponent<ItemClock>();
         if (!clock) clock = &GetGameObject().AddComponent<ItemClock>();
         clock->Active(ItemClock::BoardClockSeconds).Forget();
     } else if (type == "bomb") {
+        if (TutorialLink::itemTapped) TutorialLink::itemTapped(*this);
         if (GameManager* manager = GameManager::instance.Get())
             manager->Event_AddNameBoosterUse("ItemAirplane");
         ItemRocket* bomb = GetGameObject().GetComponent<ItemRocket>();
@@ -309,6 +312,7 @@ Task<void> MatchObject::ClickMoveToBoxAsync(bool isVibration) {
     } else {
         PlaySfx(SfxClip::sfx_collect_items, SoundExtension::mp3);
         if (UnderBoxController* bar = UnderBoxController::instance.Get()) bar->AddMatchObject(*this);
+        if (TutorialLink::objectSentToBar) TutorialLink::objectSentToBar();
     }
     if (GameManager* manager = GameManager::instance.Get()) manager->ResetTimeShowHint();
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/chapter/StoriesPageUIController.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/UiSprites.h"
 #include "game/home/BottomButton.h"
@@ -29,12 +30,13 @@ const Color kPage{0.99f, 0.93f, 0.86f};
 constexpr float kBarHeight = 200;
 constexpr float kButtonWidth = 340;
 
-PageView MakePage(const std::string& name, engine::Transform& pager) {
+PageView MakePage(const std::string& name, engine::Transform& pager, bool withBackdrop = true) {
     engine::RectTransform& rect = OverlayKit::Rect(name, pager, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     PageView page;
     page.rectTransform = rect;
     page.canvasGroup = rect.GetGameObject().AddComponent<engine::CanvasGroup>();
-    OverlayKit::Fill(OverlayKit::Stretch("Backdrop", rect.GetTransform()), kPage).SetRaycastTarget(false);
+    if (withBackdrop)
+        OverlayKit::Fill(OverlayKit::Stretch("Backdrop", rect.GetTransform()), kPage).SetRaycastTarget(false);
     return page;
 }
 
@@ -119,8 +121,13 @@ engine::Transform& HomePages::Build(engine::Transform& canvas) {
     auto& pages = pager.GetGameObject().AddComponent<HolderPageController>();
     pages.canvasParent = area;
     pages.pageView[0] = MakePage("StoriesPage", pager.GetTransform());
+    StoriesPageUIController::Build(pages.pageView[0].rectTransform->GetTransform());
+    StoriesPageUIController::showHome = [] {
+        if (SelectHolder* holder = SelectHolder::Instance()) holder->QuickShowHome();
+    };
     pages.pageView[1] = MakePage("ShopPage", pager.GetTransform());
-    pages.pageView[2] = MakePage("HomePage", pager.GetTransform());
+    // The chapter scene stands behind the home page.
+    pages.pageView[2] = MakePage("HomePage", pager.GetTransform(), false);
     BuildBar(canvas, pages);
     return pages.pageView[2].rectTransform->GetTransform();
 }

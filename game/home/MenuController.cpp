@@ -1,28 +1,48 @@
 #include "game/home/MenuController.h"
 
 #include <exception>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/Transform.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/chapter/StoryController.h"
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+#include "game/story/StoriesManager.h"
+#include "game/story/TutorialStartNewGame.h"
 
 namespace {
 
 constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
+
+engine::Transform* Chest(const ChessManagerBase& chest) {
+    ChestRewardController* icon = chest.chestRewardController.Get();
+    return icon ? icon->iconContainer.Get() : nullptr;
+}
+// Where the tokens set off: the road map's Play button, which stands on the won level.
+void PlaceAtPlay(engine::Transform& token, float offsetX) {
+    engine::Transform* play = RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
+    if (!play) return;
+    engine::Vector3 at = play->GetPosition();
+    at.x += offsetX * token.Root().GetLossyScale().x;
+    token.SetPosition(at);
+}
 
 }  // namespace
 
@@ -44,8 +64,11 @@ engine::Task<void> MenuController::StartSequence() {
         if (self) self->PlayGame();
     };
     CheckShowBtnLevelRace();
+    if (Configs::LevelIndex == 0)
+        if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
-    // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
+    co_await LoadChapterScene();
+    if (!self) co_return;
     co_await engine::WaitUntil([] {
         RoadMapController* road = RoadMapController::Instance();
         return !road || road->IsLaidOut;
@@ -64,6 +87,19 @@ engine::Task<void> MenuController::StartSequence() {
     }
 }
 
+// A chapter scene that cannot load leaves the home page without its picture, never without its Play.
+engine::Task<void> MenuController::LoadChapterScene() {
+    StoryController* story = StoryController::Instance();
+    if (!story) co_return;
+    try {
+        co_await story->InitChapter();
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        engine::Log::Format("MenuController: the chapter scene did not load: {}", e.what());
+    }
+}
+
 void MenuController::InitMenu(bool) {
     InitMenuFlow().Forget();
 }
@@ -76,7 +112,10 @@ engine::Task<void> MenuController::InitMenuFlow() {
     if (Configs::LevelIndex == 0) {
         co_await engine::Delay(500);
         if (!self) co_return;
-        engine::Log::Write("TutorialStartNewGame.instance is null");
+        if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
+            tutorial->RunTut().Forget();
+        else
+            engine::Log::Write("TutorialStartNewGame.instance is null");
     }
     cancellationTokenSource.Cancel();
     cancellationTokenSource = engine::CancellationTokenSource();
@@ -102,6 +141,8 @@ engine::Task<void> MenuController::RunFlow() {
             if (Configs::UpdateLevelChess) {
                 if (SoundController* sound = SoundController::instance.Get())
                     sound->LoadAddressableSFX(SfxClip::sfx_level_flying_to_chest).Forget();
+                co_await FlyLevelToken();
+                if (!self) co_return;
                 levelChest.UpdateLevelProcess();
             }
         }
@@ -122,14 +163,64 @@ engine::Task<void> MenuController::CheckAllReward() {
     engine::Ref<MenuController> self(this);
     const int stars = Configs::StarChess;
     if (stars > 0) {
-        if (stars >= 2)
-            if (SoundController* sound = SoundController::instance.Get())
-                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+        co_await FlyStars(stars);
+        if (!self) throw engine::OperationCanceledException();
         starChest.UpdateStarChess(stars);
         co_await engine::Delay(500);
         if (!self) throw engine::OperationCanceledException();
     }
     co_await HandleRewardsAndProgress();
+}
+
+// The level chest counts the level only after the token has landed, so a stop mid-flight flies it again.
+engine::Task<void> MenuController::FlyLevelToken() {
+    engine::Ref<MenuController> self(this);
+    FlyRewardItem* token = flyLevel.Get();
+    engine::Transform* chest = Chest(levelChest);
+    if (!token || !chest) co_return;
+    PlaceAtPlay(token->GetTransform(), 0);
+    token->GetTransform().SetLocalScale({0, 0, 0});
+    token->GetGameObject().SetActive(true);
+    engine::Task<> flight =
+        token->FlytoTarget(*chest, 1.25f, 0.65f, -3, false, {}, SfxClip::sfx_star_flying_to_chest);
+    co_await flight;
+    if (!self) co_return;
+    if (flyLevel) flyLevel->GetGameObject().SetActive(false);
+    if (ChestRewardController* icon = levelChest.chestRewardController.Get()) icon->JumpStarChest(true);
+}
+
+engine::Task<void> MenuController::FlyStars(int stars) {
+    engine::Ref<MenuController> self(this);
+    engine::Transform* chest = Chest(starChest);
+    if (!chest) co_return;
+    std::vector<engine::Task<>> flights;
+    // Shared with the arrivals, which may outlive this frame when the scene goes.
+    auto currentStar = std::make_shared<int>(starChest.CurrentProcessCount());
+    for (int i = 0; i < stars && i < static_cast<int>(flyStars.size()); ++i) {
+        FlyRewardItem* star = flyStars[static_cast<std::size_t>(i)].Get();
+        if (!star) continue;
+        star->SetItemCount("");
+        PlaceAtPlay(star->GetTransform(), (static_cast<float>(i) - 1) * 90);
+        star->GetTransform().SetLocalScale({0, 0, 0});
+        star->GetGameObject().SetActive(true);
+        engine::Ref<FlyRewardItem> token(star);
+        auto onArrive = [self, token, currentStar] {
+            if (!self) return;
+            if (ChestRewardController* icon = self->starChest.chestRewardController.Get())
+                icon->JumpStarChest(true);
+            self->starChest.FakeUpdateStarChess(++*currentStar);
+            if (token) token->GetGameObject().SetActive(false);
+        };
+        flights.push_back(
+            star->FlytoTarget(*chest, 1.25f, 0.75f, -3, true, onArrive, SfxClip::sfx_star_flying_to_chest));
+        if (stars >= 2) {
+            if (SoundController* sound = SoundController::instance.Get())
+                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+            co_await engine::Delay(325);
+            if (!self) co_return;
+        }
+    }
+    for (engine::Task<>& flight : flights) co_await flight;
 }
 
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
@@ -171,6 +262,12 @@ engine::Task<void> MenuController::HandleNextStep() {
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
+    if (StoriesManager* story = StoriesManager::Instance.Get()) {
+        story->CheckPendingToNextChapter().Forget();
+        // A finished chapter: its popup takes the home screen over, and Play waits for the next "Menu".
+        if (!story->IsStoriesUpdateHandled) co_return;
+    }
+    CheckInitTutorial();
     if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
         engine::Prefs::SetInt(kFirstRacePopupKey, 1);
         CheckShowBtnLevelRace();
@@ -187,6 +284,17 @@ engine::Task<void> MenuController::HandleNextStep() {
     }
     if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
     if (!self) co_return;
+    // Stored before the popup opens, so a stop while it shows never asks the player a second time.
+    if (Configs::LevelIndex == Configs::LEVEL_SHOW_RATE && !engine::Prefs::HasKey(kRateUsKey)) {
+        if (UiManager* ui = UiManager::instance.Get()) {
+            engine::Prefs::SetInt(kRateUsKey, 1);
+            ui->ShowRateUs().Forget();
+            co_await engine::WaitUntil(
+                [] { return !UiManager::instance || UiManager::instance->IsPopUpCloseHandle; }, token);
+            token.ThrowIfCancellationRequested();
+            if (!self) co_return;
+        }
+    }
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
 }
@@ -196,10 +304,20 @@ void MenuController::CheckShowBtnLevelRace() {
         button->GetGameObject().SetActive(Configs::LevelIndex + 1 > 9);
 }
 
+void MenuController::CheckInitTutorial() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui) return;
+    if (Configs::LevelIndex == 5 && !TutorialData::IsFinishTutLevel11)
+        ui->InitTutorial("Tutorial_Level_11").Forget();
+    else if (Configs::LevelIndex == 12 && !TutorialData::IsFinishTutLevel13)
+        ui->InitTutorial("Tutorial_Level_13").Forget();
+}
+
 void MenuController::PlayGame() {
     if (!CanPlayGame) return;
     ZorvManager* overlay = ZorvManager::Instance.Get();
     if (!overlay || overlay->IsChangingScene()) return;
+    if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get()) tutorial->HideThis();
     if (Configs::LevelIndex == 0) {
         Configs::CurrentGamePlayId = TGlobal::CreateGamePlayId();
         overlay->LoadSceneSplash("GamePlay").Forget();

@@ -1,21 +1,30 @@
 #pragma once
-// Runs the home scene: the start sequence (Play off, the road map laid out, the loading screen or the
-// splash removed) and then one pass of the home flow, which after a won level counts it into the level
-// chest, adds its stars to the star chest, lets the road map advance and then turns Play on. Each step is
-// gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still pending.
+// Runs the home scene: the start sequence (Play off, the chapter scene loaded, the road map laid out, the
+// loading screen or the splash removed) and then one pass of the home flow, which after a won level counts it
+// into the level chest, adds its stars to the star chest, lets the road map advance and then turns Play on.
+// Each step is gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still
+// pending.
+#include <vector>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
+
 #include "game/events/ChessManagerBase.h"
+#include "game/events/FlyRewardItem.h"
 #include "game/foundation/Singleton.h"
 
 class MenuController final : public Singleton<MenuController> {
   public:
+    static constexpr const char* kRateUsKey = "RateUs";
+
     bool CanPlayGame = false;
     engine::Ref<engine::GameObject> levelInfoCanvas;  // the pre-level popup, inactive until Play
     LevelChessManager levelChest;
     StarChessManager starChest;
+    engine::Ref<FlyRewardItem> flyLevel;               // the won level's token
+    std::vector<engine::Ref<FlyRewardItem>> flyStars;  // caps the stars flown; the rest are added unflown
 
     void InitMenu(bool hasCinematic);
     void CheckNextLevel();
@@ -26,6 +35,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> UpdateLevelRoadMap();
     // The race button shows from the level before the race's unlock on.
     void CheckShowBtnLevelRace();
+    // Opens the pre-level popup's tutorial of this level, if it has one not yet done.
+    void CheckInitTutorial();
     // The Play button.
     void PlayGame();
     // A pass of the flow has ended, however it ended.
@@ -36,7 +47,10 @@ class MenuController final : public Singleton<MenuController> {
     void OnDestroy() override;
 
   private:
+    engine::Task<void> FlyLevelToken();
+    engine::Task<void> FlyStars(int stars);
     engine::Task<void> StartSequence();
+    engine::Task<void> LoadChapterScene();
     engine::Task<void> InitMenuFlow();
     engine::Task<void> RunFlow();
     engine::CancellationTokenSource cancellationTokenSource;

@@ -18,6 +18,7 @@
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapNodeDisplay.h"
 
 void RoadMapController::Build(engine::Transform& road, const std::function<void()>& onPlay) {
@@ -83,11 +84,36 @@ engine::Task<void> RoadMapController::ShowUI() {
 
 engine::Task<void> RoadMapController::UpdateRoadMap() {
     engine::Ref<RoadMapController> self(this);
-    // The story item, the outro and the chest reward popup are not in the game yet; the level's rewards
-    // are credited with the advance itself.
+    // The outro cinematic and the chest reward popup are not in the game yet; the level's rewards are
+    // credited with the advance itself.
+    co_await DeliverQuestItem();
+    if (!self) co_return;
     co_await ShowUI();
     if (!self) co_return;
     RunNodeAnimated().Forget();
+}
+
+engine::Task<void> RoadMapController::DeliverQuestItem() {
+    std::optional<std::string> item;
+    try {
+        if (LevelsManager* levels = LevelsManager::Instance())
+            item = levels->GetItemRewardOfLevel(Configs::LevelIndex);
+    } catch (const std::exception& e) {
+        engine::Log::Format("RoadMapController: no quest item: {}", e.what());
+    }
+    engine::Ref<QuestItemDelivery> delivery = questItemDelivery;
+    if (!item || !delivery) co_return;
+    try {
+        co_await delivery->RewardItemDressActive(*item);
+    } catch (const engine::OperationCanceledException&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The item is earned by the advance that follows, whatever its flight did.
+        engine::Log::Format("RoadMapController: the quest item delivery failed: {}", e.what());
+        if (delivery) delivery->isFinishRewardConverstation = true;
+    }
+    auto finished = [delivery] { return !delivery || delivery->isFinishRewardConverstation; };
+    co_await engine::WaitUntil(finished);
 }
 
 // The level index, the pending flag and the won level's rewards are saved in one write, so an app stopped

@@ -8,6 +8,7 @@
 #include "game/foundation/Singleton.h"
 #include "game/home/RoadMapLayout.h"
 
+class QuestItemDelivery;
 class RoadMapNodeDisplay;
 
 namespace engine {
@@ -21,6 +22,7 @@ class RoadMapController final : public Singleton<RoadMapController> {
     static constexpr float kNodeSpacing = 176;
 
     std::vector<engine::Ref<RoadMapNodeDisplay>> roadMapNodeDisplay;
+    engine::Ref<QuestItemDelivery> questItemDelivery;  // set in the scene
     int centerIndex = 3;
     bool IsLevelUpdateHandled = false;
     bool IsLaidOut = false;
@@ -40,6 +42,8 @@ class RoadMapController final : public Singleton<RoadMapController> {
 
   private:
     engine::Task<void> LayOutWhenLevelsAreIn();
+    // The won level's quest item into the chapter scene, awaited to the delivery's last step.
+    engine::Task<void> DeliverQuestItem();
     engine::Task<void> ShowUI();
     void Advance(int wonIndex);
     int playNode = 3;

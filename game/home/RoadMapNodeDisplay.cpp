@@ -12,6 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/DestinationOfFlyObject.h"
 #include "game/foundation/HudSprites.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/TGlobal.h"
@@ -90,6 +91,7 @@ RoadMapNodeDisplay& RoadMapNodeDisplay::Create(engine::Transform& road, const st
         OverlayKit::PillButton(name == "node3" ? "btnPlay" : "btnPlay_" + name, holder.GetTransform(),
                                {0.5f, 0.5f}, {0, 0}, {250, 120}, kPlay, "", style);
     node.button = &play;
+    play.GetGameObject().AddComponent<DestinationOfFlyObject>();  // rewards and unlocked boosters land here
     node.btn_play = play.GetGameObject().GetComponent<engine::UiImage>();
     (void)play.OnClick().Add(std::move(onPlay));
     node.txt_btn_play = play.GetGameObject().GetComponentInChildren<engine::Text>();

@@ -7,6 +7,7 @@
 #include "game/economy/HeaderUIManager.h"
 #include "game/home/BottomButton.h"
 #include "game/home/HolderPageController.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 
 namespace {
 
@@ -32,7 +33,8 @@ void SelectHolder::MoveXanh(int index) {
     const std::size_t slot = static_cast<std::size_t>(index - 1);
     if (highlight && slot < xanhPosX.size()) {
         moveStart = highlight->GetLocalPosition();
-        moveEnd = {xanhPosX[slot], 0, 0};
+        // Only x moves: the bar's pivot sits at its bottom, so the highlight's own height is not 0.
+        moveEnd = {xanhPosX[slot], moveStart.y, moveStart.z};
         moveT = 0;
         moving = true;
     }
@@ -83,6 +85,8 @@ void SelectHolder::QuickShowHome() {
 }
 
 void SelectHolder::QuickShowShop() {
+    LevelInfoCanvas* preLevel = LevelInfoCanvas::Instance.Get();
+    if (preLevel && preLevel->GetGameObject().IsActiveInHierarchy()) preLevel->QuickDestroy();
     ShowHeader(false);
     if (BottomButton* shop = buttons[0].Get()) shop->SlectPage();
 }

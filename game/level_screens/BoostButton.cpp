@@ -8,6 +8,7 @@
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/TGlobal.h"
 #include "game/gameplay/GameFlags.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/level_screens/BoostController.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/BoostVfxManager.h"
@@ -119,6 +120,7 @@ engine::Task<void> BoostButton::UseBoostAsync() {
         co_return;
     }
 
+    if (TutorialLink::boostUse) TutorialLink::boostUse();
     engine::Ref<BoostButton> self(this);
     switch (boostType) {
         case BoostType::Magnet: {

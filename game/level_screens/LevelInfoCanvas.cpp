@@ -11,6 +11,7 @@
 #include "game/foundation/UiManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/LevelsManager.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/LevelPanelServices.h"
@@ -68,6 +69,7 @@ void LevelInfoCanvas::InitData() {
             if (SelectYourBoosterItem* tile = selectYourBoosterItems[i].Get()) tile->InitData(startBoosts[i]);
     }
     InitLabels();
+    if (TutorialLink::preLevelShown) TutorialLink::preLevelShown();
 }
 
 // Once per popup object: a record that is not loaded yet leaves the popup without goals on this screen.
@@ -98,11 +100,13 @@ void LevelInfoCanvas::PlayClick() {
         isClick = false;
         return;
     }
+    if (TutorialLink::preLevelPlay) TutorialLink::preLevelPlay();
     LevelPanelServices::LoadScene("GamePlay");
 }
 
 void LevelInfoCanvas::CloseClick() {
     if (isClick) return;
+    if (TutorialLink::preLevelHidden) TutorialLink::preLevelHidden();
     Configs::isUseMegaClock = false;
     Configs::isUseBomb = false;
     PopUpAnimation* animation = popUp.Get();

@@ -7,6 +7,7 @@
 #include "engine/task/OperationCanceledException.h"
 #include "engine/ui/Canvas.h"
 #include "game/economy/HeaderUIManager.h"
+#include "game/economy/ShopController.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LanguageLoader.h"
@@ -18,6 +19,7 @@
 #include "game/level_screens/BoostIcon.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
+#include "game/level_screens/LevelPanelServices.h"
 #include "game/level_screens/UIGameManager.h"
 #include "game/services/EventData_AdInteraction.h"
 #include "game/services/IronSourceController.h"
@@ -44,7 +46,9 @@ std::string LevelInfoPurchase::ProgressKey() const {
 }
 
 void LevelInfoPurchase::InitDataAndShow(const BoostInfo& info) {
-    if (OnHomeScreen()) {
+    if (LevelPanelServices::InLevelScene()) {
+        LevelPanelServices::ShowHeader();
+    } else {
         // The home copy is reused: each showing may close once.
         isCloseClick = false;
         if (HeaderUIManager* header = HeaderUIManager::Instance()) header->HightLightShop();
@@ -56,6 +60,7 @@ void LevelInfoPurchase::InitDataAndShow(const BoostInfo& info) {
     if (txtPrice) txtPrice->SetText(std::to_string(boostInfo.price));
     if (txtWatchAds) txtWatchAds->SetText(TGlobal::GetLocalizedString("Zorv", "watch_3_ads"));
     UpdateProgress();
+    LevelPanelServices::ReportAdPrompt(TrackingPlacement::normal_buy_booster, boostInfo.boost_name);
 }
 
 void LevelInfoPurchase::UpdateProgress() {
@@ -71,14 +76,38 @@ void LevelInfoPurchase::AddProgress() {
 void LevelInfoPurchase::BuyClick() {
     if (isCloseClick) return;
     if (Configs::Coin < boostInfo.price) {
-        // The shop comes with the level's shop panel; until then too few coins only logs.
-        engine::Log::Format("LevelInfoPurchase: {} coins short for {}", boostInfo.price - Configs::Coin,
-                            boostInfo.boost_name);
+        OpenShopForCoins().Forget();
         return;
     }
-    HeaderUIManager::AddCoin(-boostInfo.price, 0.5f);
-    AddReward();
+    LevelPanelServices::ReportCoinsSpent(boostInfo.price, TrackingPlacement::normal_buy_booster,
+                                         boostInfo.boost_name);
+    {
+        // The coins and the boosters they buy are kept together or not at all.
+        engine::PrefsBatch purchase;
+        HeaderUIManager::AddCoin(-boostInfo.price, 0.5f);
+        AddReward();
+        purchase.Commit();
+    }
     CloseClickNoad();
+}
+
+// Too few coins never grants anything: it leads to the shop.
+engine::Task<void> LevelInfoPurchase::OpenShopForCoins() {
+    if (OnHomeScreen()) {
+        GetGameObject().SetActive(false);
+        // At home the shop page replaces the pre-level popup.
+        if (HeaderUIManager::openShop) HeaderUIManager::openShop();
+    } else if (LevelPanelServices::InLevelScene()) {
+        engine::Ref<LevelInfoPurchase> self(this);
+        if (!ShopController::Instance())
+            if (UIGameManager* hud = UIGameManager::instance.Get()) co_await hud->ShowShop();
+        if (!self) co_return;
+    } else {
+        co_return;
+    }
+    LevelPanelServices::ReportShopOpenForCoins(EventShopAction::not_enough_coin_buy_booster_normal,
+                                               TrackingPlacement::not_enough_coin_buy_booster_normal,
+                                               boostInfo.boost_name);
 }
 
 void LevelInfoPurchase::WatchAdClick() {
@@ -87,6 +116,7 @@ void LevelInfoPurchase::WatchAdClick() {
     if (!ads) return;
     EventData_AdInteraction record;
     record.Placement = TrackingPlacement::normal_buy_booster;
+    record.story = LevelPanelServices::CurrentStory();
     record.booster = boostInfo.boost_name;
     record.time = std::to_string(engine::Prefs::GetInt(ProgressKey(), 0) + 1);
     engine::Ref<LevelInfoPurchase> self(this);
@@ -161,6 +191,7 @@ void LevelInfoPurchase::CloseClick() {
             GetGameObject().SetActive(false);
         return;
     }
+    LevelPanelServices::HideHeader();
     if (!GameFlags::isEndGame)
         if (BoostController* controller = BoostController::instance.Get()) controller->ResuneGame();
     if (PopUpAnimation* animation = popUp.Get()) {

@@ -51,5 +51,7 @@ class LevelInfoPurchase final : public Singleton<LevelInfoPurchase> {
     void OnDestroy() override;
 
   private:
+    engine::Task<void> OpenShopForCoins();
+
     engine::CancellationTokenSource cstColdownAds;
 };

@@ -4,12 +4,17 @@
 #include "engine/scene/SceneManager.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
+#include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/level_screens/BoostController.h"
 #include "game/services/EventData_AdInteraction.h"
+#include "game/services/EventData_Ad_Reward_Prompt.h"
+#include "game/services/EventData_ShopOpen.h"
+#include "game/services/EventData_SourceSink.h"
 #include "game/services/IronSourceController.h"
+#include "game/services/LogEventTracking.h"
 #include "game/story/StoriesManager.h"
 
 namespace LevelPanelServices {
@@ -82,6 +87,40 @@ void HideHeader() {
 
 std::string CurrentStory() {
     return StoriesManager::CurrentChapterName();
+}
+
+void ReportAdPrompt(TrackingPlacement placement, const std::string& booster) {
+    EventData_Ad_Reward_Prompt prompt;
+    prompt.Placement = placement;
+    prompt.story = CurrentStory();
+    prompt.booster = booster;
+    LogEventTracking::TrackEvent_ad_reward_prompt(prompt);
+}
+
+void ReportCoinsSpent(int amount, TrackingPlacement placement, const std::string& booster) {
+    EventData_SourceSink sink;
+    sink.Amount = amount;
+    sink.Placement = placement;
+    sink.Story = CurrentStory();
+    sink.Booster = booster;
+    LogEventTracking::TrackEvent_sink(sink);
+}
+
+void ReportShopOpenForCoins(EventShopAction action, TrackingPlacement placement, const std::string& booster) {
+    LogEventTracking::placementOpenShop = placement;
+    LogEventTracking::boosterName = booster;
+    EventData_ShopOpen open;
+    open.Level = Configs::LevelIndex + 1;
+    if (LifeManager* lives = LifeManager::Instance.Get()) open.NumLives = lives->currentEnergy;
+    open.SetAction(action);
+    open.Booster = booster;
+    open.Story = CurrentStory();
+    LogEventTracking::TrackEvent_ShopOpen(open);
+}
+
+bool InLevelScene() {
+    engine::SceneManager* scenes = engine::SceneManager::Current();
+    return scenes && scenes->GetActiveScene().GetName() == "GamePlay";
 }
 
 void LoadScene(const std::string& name) {

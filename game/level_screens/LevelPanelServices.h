@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "game/foundation/EventShopAction.h"
 #include "game/services/TrackingPlacement.h"
 
 namespace LevelPanelServices {
@@ -24,6 +25,14 @@ void ResumeMusic();
 void ShowHeader();
 void HideHeader();
 std::string CurrentStory();
+// --- the analytics of the offers, with the level, the lives and the chapter of now; booster may be empty
+void ReportAdPrompt(TrackingPlacement placement, const std::string& booster = {});
+void ReportCoinsSpent(int amount, TrackingPlacement placement, const std::string& booster = {});
+// Also remembers why the shop opened, for the coin-pack grant's report.
+void ReportShopOpenForCoins(EventShopAction action, TrackingPlacement placement,
+                            const std::string& booster = {});
+// The level scene is the active one (the panels also serve the home screen).
+bool InLevelScene();
 // The scene change behind the splash; straight when the overlay is missing.
 void LoadScene(const std::string& name);
 

@@ -131,7 +131,8 @@ void MegaBoostController::FadeMask(float alpha, float duration) {
 engine::Task<void> MegaBoostController::ActiveBomb() {
     engine::Ref<MegaBoostController> self(this);
     Charge(BoostType::Airplane, freeTimeBomb);
-    if (Configs::LevelIndex == 10 && !TutorialData::IsFinishTutLevel11)
+    // Also where its tutorial shows, so the bomb's tutorial ends once played through.
+    if ((Configs::LevelIndex == 5 || Configs::LevelIndex == 10) && !TutorialData::IsFinishTutLevel11)
         TutorialData::IsFinishTutLevel11 = true;
 
     engine::Ref<engine::GameObject> bomb =

@@ -14,6 +14,7 @@
 #include "game/level_screens/LevelPanelServices.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/UIGameManager.h"
+#include "game/services/LogEventTracking.h"
 
 namespace {
 
@@ -36,6 +37,8 @@ void PanelOutOfSpace::Show() {
         if (hud->timePack) hud->timePack->HideWarning();
     const GameManager* session = GameManager::instance.Get();
     ShowPrice(kFirstUseKey, session ? session->costOutOfSpace : 100);
+    LogEventTracking::normal_out_of_space();
+    LevelPanelServices::ReportAdPrompt(TrackingPlacement::normal_clear_space);
 }
 
 void PanelOutOfSpace::FreeClick() {
@@ -49,9 +52,12 @@ void PanelOutOfSpace::ClearBarClick() {
     const int cost = session ? session->costOutOfSpace : 100;
     if (Configs::Coin < cost) {
         // Nothing is spent; the offer stays for when the player has the coins.
+        LevelPanelServices::ReportShopOpenForCoins(EventShopAction::not_enough_coin_extra_space_normal,
+                                                   TrackingPlacement::not_enough_coin_extra_space_normal);
         if (UIGameManager* hud = UIGameManager::instance.Get()) hud->ShowShop().Forget();
         return;
     }
+    LevelPanelServices::ReportCoinsSpent(cost, TrackingPlacement::normal_clear_space);
     HeaderUIManager::AddCoin(-cost, 0.5f);
     DoClearBar().Forget();
 }

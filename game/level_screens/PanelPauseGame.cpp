@@ -99,27 +99,7 @@ void PanelPauseGame::RegisterPrefab() {
                 PopUpShell::Rect(std::string("Row") + row.name, body, {0, y}, {720, 130});
             UiSprites::Apply(line.GetGameObject().AddComponent<engine::UiImage>(), UiSprites::PanelInner);
             PopUpShell::Label("TxtName", line.GetTransform(), Zorv(row.key), {-130, 4}, {420, 100}, 56, ink);
-            engine::RectTransform& knob =
-                PopUpShell::Rect(row.name, line.GetTransform(), {220, 0}, {220, 110});
-            knob.GetGameObject().AddComponent<engine::UiImage>().SetColor({1, 1, 1, 0});
-            auto& button = knob.GetGameObject().AddComponent<engine::Button>();
-            auto& toggle = knob.GetGameObject().AddComponent<SettingPopupSwitchButton>();
-            toggle.type = row.type;
-            engine::UiImage& on =
-                PopUpShell::Image("IconOn", knob.GetTransform(), UiSprites::ButtonGreen, {0, 0}, {220, 110});
-            PopUpShell::Label("TxtOn", on.GetTransform(), "ON", {0, 4}, {200, 90}, 48);
-            engine::UiImage& off = PopUpShell::Image("IconOff", knob.GetTransform(), UiSprites::ButtonOrange,
-                                                     {0, 0}, {220, 110});
-            off.SetColor({0.75f, 0.72f, 0.72f});
-            PopUpShell::Label("TxtOff", off.GetTransform(), "OFF", {0, 4}, {200, 90}, 48);
-            on.SetRaycastTarget(false);
-            off.SetRaycastTarget(false);
-            toggle.iconOn = on.GetGameObject();
-            toggle.iconOff = off.GetGameObject();
-            engine::Ref<SettingPopupSwitchButton> self(toggle);
-            (void)button.OnClick().Add([self] {
-                if (self) self->Click();
-            });
+            auto& toggle = SettingPopupSwitchButton::Build(row.name, line.GetTransform(), row.type, {220, 0});
             panel.*row.field = toggle;
             y -= 150;
         }

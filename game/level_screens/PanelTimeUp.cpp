@@ -11,6 +11,7 @@
 #include "game/level_screens/LevelPanelServices.h"
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/UIGameManager.h"
+#include "game/services/LogEventTracking.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ void PanelTimeUp::Show() {
     LevelPanelServices::PauseMusic();
     const GameManager* session = GameManager::instance.Get();
     ShowPrice(kFirstUseKey, session ? session->costTimeUp : 200);
+    const UIGameManager* hud = UIGameManager::instance.Get();
+    LogEventTracking::normal_out_of_time(TGlobal::ConvertSecondsToMinutes(hud ? hud->GetTimeUsed() : 0));
+    LevelPanelServices::ReportAdPrompt(TrackingPlacement::normal_extra_time);
 }
 
 void PanelTimeUp::FreeClick() {
@@ -45,11 +49,14 @@ void PanelTimeUp::KeepPlayingClick() {
     const GameManager* session = GameManager::instance.Get();
     const int cost = session ? session->costTimeUp : 200;
     if (Configs::Coin < cost) {
+        LevelPanelServices::ReportShopOpenForCoins(EventShopAction::not_enough_coin_extra_time_normal,
+                                                   TrackingPlacement::not_enough_coin_extra_time_normal);
         if (UIGameManager* hud = UIGameManager::instance.Get()) hud->ShowShop().Forget();
         return;
     }
     // Written straight to the stored count; the header is hidden now and reads it when it shows again.
     Configs::Coin = Configs::Coin - cost;
+    LevelPanelServices::ReportCoinsSpent(cost, TrackingPlacement::normal_extra_time);
     DoAddTime(kPaidSeconds).Forget();
 }
 

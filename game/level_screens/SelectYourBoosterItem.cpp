@@ -1,6 +1,5 @@
 #include "game/level_screens/SelectYourBoosterItem.h"
 
-#include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
@@ -11,19 +10,16 @@
 #include "game/foundation/KqButton.h"
 #include "game/foundation/PopUpShell.h"
 #include "game/foundation/TGlobal.h"
+#include "game/gameplay/TutorialLink.h"
 #include "game/level_screens/BoostIcon.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
+#include "game/level_screens/LevelPanelServices.h"
 #include "game/level_screens/UIGameManager.h"
 
 namespace {
 
 const engine::Color kLockedGrey{108 / 255.0f, 108 / 255.0f, 108 / 255.0f};
-
-bool InLevelScene() {
-    engine::SceneManager* scenes = engine::SceneManager::Current();
-    return scenes && scenes->GetActiveScene().GetName() == "GamePlay";
-}
 
 int CountOf(BoostType type) {
     BoostManager* boosts = BoostManager::Instance();
@@ -161,7 +157,7 @@ void SelectYourBoosterItem::SetSelected(bool selected) {
 void SelectYourBoosterItem::SelectClick() {
     if (!isUnlock || freeTime > 0) return;
     if (CountOf(boostInfo.boostType()) == 0) {
-        if (InLevelScene()) {
+        if (LevelPanelServices::InLevelScene()) {
             if (UIGameManager* ui = UIGameManager::instance.Get(); ui && !ui->IsPurchaseBoosterOpen())
                 ui->ShowPurchaseBooster(boostInfo);
         } else if (LevelInfoCanvas* popup = LevelInfoCanvas::Instance.Get()) {
@@ -170,6 +166,7 @@ void SelectYourBoosterItem::SelectClick() {
         return;
     }
     SetSelected(!IsSelected());
+    if (TutorialLink::preLevelHidden) TutorialLink::preLevelHidden();
 }
 
 SelectYourBoosterItem& SelectYourBoosterItem::Build(engine::Transform& parent, engine::Vector2 position) {

@@ -3,15 +3,18 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/AppFocus.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
+#include "game/economy/ShopController.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
@@ -21,6 +24,8 @@
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelPauseGame.h"
 #include "game/level_screens/VictoryTransation.h"
+#include "game/services/IronSourceController.h"
+#include "game/story/TutorialController.h"
 
 void UIGameManager::Awake() {
     if (instance && instance.Get() != this) {
@@ -36,6 +41,7 @@ void UIGameManager::OnDestroy() {
 
 void UIGameManager::OnEnable() {
     if (instance.Get() == this) ConnectLevel();
+    focusChanged = engine::AppFocus::changed.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
     // The level label is a localised text: it follows a language that arrives or changes during the level.
     if (engine::Localization* l10n = engine::Localization::Current())
         localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
@@ -43,6 +49,7 @@ void UIGameManager::OnEnable() {
 
 void UIGameManager::OnDisable() {
     DisconnectLevel();
+    engine::AppFocus::changed.Remove(focusChanged);
     if (engine::Localization* l10n = engine::Localization::Current())
         l10n->selectedLocaleChanged.Remove(localeChanged);
 }
@@ -58,6 +65,10 @@ void UIGameManager::ConnectLevel() {
     LevelHudLink::crownTarget = [this] { return GetCrownUIPos(); };
     LevelHudLink::timerTarget = [this] { return GetTimerUIPos(); };
     LevelHudLink::addSeconds = [this](int seconds) { AddSecondsCountdown(seconds); };
+    TutorialController::setMaskTopBottom = [this](bool show) {
+        if (maskTopBottom) maskTopBottom->SetActive(show);
+    };
+    TutorialController::startCountdownFromRoot = [this] { StartCountdown(rootCountdownTime); };
 }
 
 void UIGameManager::DisconnectLevel() {
@@ -72,6 +83,15 @@ void UIGameManager::DisconnectLevel() {
     LevelHudLink::crownTarget = nullptr;
     LevelHudLink::timerTarget = nullptr;
     LevelHudLink::addSeconds = nullptr;
+    TutorialController::setMaskTopBottom = nullptr;
+    TutorialController::startCountdownFromRoot = nullptr;
+}
+
+// A player called away finds the level paused; coming back leaves the pause panel to them.
+void UIGameManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus || GameFlags::isEndGame || GameFlags::isWin || GameFlags::isPauseGame || CheckIsTutorial())
+        return;
+    ShowPauseGame().Forget();
 }
 
 void UIGameManager::OnPlayStarted() {
@@ -102,8 +122,7 @@ void UIGameManager::InitUI(const LevelEditor& levelEditor) {
 }
 
 bool UIGameManager::CheckIsTutorial() const {
-    // The level tutorials hold the timer; none is in the game yet.
-    return false;
+    return TutorialController::IsHoldingCountdown();
 }
 
 void UIGameManager::StartCountdown(int time) {
@@ -236,8 +255,37 @@ engine::Task<void> UIGameManager::ShowVictoryTransation() {
 }
 
 engine::Task<void> UIGameManager::ShowShop() {
-    engine::Log::Write("UIGameManager: the shop is not in the level scene yet");
-    co_return;
+    if (ShopController::Instance() || shopLoading) co_return;
+    // The shop covers the banner's place; closing it brings both back unless the ads are removed.
+    if (popupBannerAds && popupBannerAds->IsActiveSelf()) {
+        popupBannerAds->SetActive(false);
+        IronSourceController::HideBanner();
+    }
+    engine::Ref<UIGameManager> self(this);
+    shopLoading = true;
+    engine::Transform* parent = popupCanvas ? popupCanvas.Get() : &GetTransform();
+    try {
+        co_await AddressablesManager::InstantiateGameObjectWithParent(ShopController::kAddress, *parent);
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the shop did not open: {}", e.what());
+    }
+    if (self) shopLoading = false;
+}
+
+engine::Task<void> UIGameManager::ShowRemoveAdPopUp() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui || Configs::isRemoveAdsFull || isShowUIRemoveAds) co_return;
+    isShowUIRemoveAds = true;
+    if (popupBannerAds) popupBannerAds->SetActive(false);
+    engine::Ref<UIGameManager> self(this);
+    try {
+        co_await ui->LoadRemoveAdsPopUp();
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the ad-removal popup did not open: {}", e.what());
+        if (!self) co_return;
+        isShowUIRemoveAds = false;
+        if (popupBannerAds) popupBannerAds->SetActive(true);
+    }
 }
 
 engine::Task<void> UIGameManager::ShowPauseGame() {

@@ -67,10 +67,15 @@ engine::Task<void> StoriesManager::CheckPendingToNextChapter() {
     const Chapter& current = GetCurrentChapter();
     if (current.GetActiveQuest() || IsPendingUpdateChapter()) {
         IsStoriesUpdateHandled = true;
+    } else if (!screens.showChapterComplete) {
+        // Without its popup a finished chapter must not hold the home screen; the next start moves on.
+        engine::Log::Format("StoriesManager: chapter {} is finished but no chapter-complete popup is there",
+                            current.id);
+        IsStoriesUpdateHandled = true;
     } else {
         IsStoriesUpdateHandled = false;
         if (screens.markChapterChange) screens.markChapterChange();
-        if (screens.showChapterComplete) co_await screens.showChapterComplete(current.completeRewards);
+        co_await screens.showChapterComplete(current.completeRewards);
         if (!self) co_return;
     }
     if (screens.initChapterElements) screens.initChapterElements(chapters);

@@ -1,6 +1,7 @@
 #pragma once
 // The game's own native plug-in and the platform facts read through it: the user-agent text, a loading
-// indicator, and the OS level. Owned by the runtime; main thread.
+// indicator, the OS level, and the installed app's version, identifier and store host. Owned by the
+// runtime; main thread.
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,11 @@ class NativeBridge {
     virtual void HideLoading() = 0;
     // The OS API level (33 and above ask for the notification permission).
     virtual int GetSdkLevel() const = 0;
+    virtual std::string GetAppVersion() const = 0;
+    // The package name, as the app store knows it.
+    virtual std::string GetApplicationId() const = 0;
+    // The host of the platform's app store, for the app's page there.
+    virtual std::string GetStoreHost() const = 0;
 };
 
 }  // namespace platform

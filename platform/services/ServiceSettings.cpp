@@ -227,6 +227,10 @@ ServiceSettings FromJson(const json& root) {
     store.Read("purchaseFails", s.store.purchaseFails);
     store.Read("failingProducts", s.store.failingProducts);
     SectionReader(root, "haptics").Read("supported", s.haptics.supported);
+    SectionReader app(root, "app");
+    app.Read("version", s.app.version);
+    app.Read("applicationId", s.app.applicationId);
+    app.Read("storeHost", s.app.storeHost);
     SectionReader device(root, "device");
     device.Read("screenWidth", s.device.screenWidth, 1, kMaxScreenPixels);
     device.Read("screenHeight", s.device.screenHeight, 1, kMaxScreenPixels);

@@ -110,6 +110,13 @@ struct DeviceSettings {
     int sdkLevel = 34;
 };
 
+// What the phone tells about the installed app: its version, its identifier and its store's host.
+struct AppSettings {
+    std::string version = "1.0.0";
+    std::string applicationId = "com.studio.zorv";
+    std::string storeHost = "play.google.com";
+};
+
 struct ServiceSettings {
     ServiceKeys keys;
     AdSettings ads;
@@ -121,6 +128,7 @@ struct ServiceSettings {
     StoreSettings store;
     HapticsSettings haptics;
     DeviceSettings device;
+    AppSettings app;
     int logEventsKept = 100;  // per service log, for the debug panel
 
     // Reads dataFolder/services.json, first copying shippedDefault there when it is absent. A file that does

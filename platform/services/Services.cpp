@@ -44,7 +44,7 @@ ServiceBackends Services::Simulated(const std::filesystem::path& dataFolder,
     b.adQuality = std::make_unique<SimulatedAdQuality>(s.keys, dataFolder, clock, kept);
     b.store = std::make_unique<SimulatedStore>(s.store, dataFolder, modalPresenter);
     b.haptics = std::make_unique<SimulatedHaptics>(s.haptics);
-    b.nativeBridge = std::make_unique<DesktopNativeBridge>(s.device);
+    b.nativeBridge = std::make_unique<DesktopNativeBridge>(s.device, s.app);
     b.deviceInfo = std::make_unique<DesktopDeviceInfo>(s.device);
     if (settingsOut) *settingsOut = std::move(s);
     return b;

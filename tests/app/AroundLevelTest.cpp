@@ -8,11 +8,13 @@
 
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
+#include "engine/input/AppFocus.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "game/economy/LifeManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/UserInfo.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameFlags.h"
@@ -67,6 +69,10 @@ class AroundLevelTest : public ::testing::Test {
     }
 
     void GoToMenu(StartupHarness& h) {
+        // A player who has seen the tutorials of the levels played here: play starts at once.
+        TutorialData::IsFinishTutLevel1 = true;
+        TutorialData::IsFinishTutLevel2 = true;
+        TutorialData::IsFinishTutLevel5 = true;
         h.Enter();
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 400));
     }
@@ -262,6 +268,20 @@ TEST_F(AroundLevelTest, FullBarIsFreeThenPaidAtARisingPriceThenDeclinedToTheFail
             900));
         EXPECT_EQ(Configs::LevelIndex, 4);
         EXPECT_EQ(LifeManager::Instance->currentEnergy, lives - 1) << "trying again costs nothing more";
+
+        // Each offer was reported with its advert prompt; the one paid offer spent its price.
+        EXPECT_EQ(startup_test::AnalyticsEvents(dataDir, "normal_out_of_space").size(), 3u);
+        const auto prompts = startup_test::AnalyticsEvents(dataDir, "ad_reward_prompt");
+        EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
+                                [](const nlohmann::json& p) {
+                                    return startup_test::AnalyticsParam(p, "placement") ==
+                                           "normal_clear_space";
+                                }),
+                  3);
+        const auto sinks = startup_test::AnalyticsEvents(dataDir, "sink");
+        ASSERT_EQ(sinks.size(), 1u);
+        EXPECT_EQ(startup_test::AnalyticsParam(sinks[0], "amount"), "200");
+        EXPECT_EQ(startup_test::AnalyticsParam(sinks[0], "placement"), "normal_clear_space");
     }
     StartupHarness again(dataDir, QuickAds());
     GoToMenu(again);
@@ -335,6 +355,31 @@ TEST_F(AroundLevelTest, PauseSavesTheMusicSwitchAndQuitSpendsALifeAfterTheInters
     GoToMenu(again);
     EXPECT_TRUE(engine::Prefs::HasKey("TURN_OFF_MUSIC"));
     EXPECT_EQ(LifeManager::Instance->currentEnergy, lives - 1);
+}
+
+TEST_F(AroundLevelTest, FocusLossPausesARunningLevelOnceAndAnEndedLevelNot) {
+    StartupHarness h(dataDir, QuickAds());
+    GoToMenu(h);
+    PlayLevel(h);
+    engine::AppFocus::changed.Invoke(false);
+    ASSERT_TRUE(h.StepUntil([] { return PanelPauseGame::instance && FindVisibleButton("btnResume"); }, 120));
+    EXPECT_TRUE(GameFlags::isPauseGame);
+    const PanelPauseGame* panel = PanelPauseGame::instance.Get();
+    // Gone again while paused, then back: still the one panel, still paused.
+    engine::AppFocus::changed.Invoke(false);
+    engine::AppFocus::changed.Invoke(true);
+    h.Step(30);
+    EXPECT_EQ(engine::SceneManager::Current()->FindObjectsOfType<PanelPauseGame>().size(), 1u);
+    EXPECT_EQ(PanelPauseGame::instance.Get(), panel);
+    EXPECT_TRUE(GameFlags::isPauseGame);
+    TapButton(h, "btnResume");
+    ASSERT_TRUE(h.StepUntil([] { return !PanelPauseGame::instance && !GameFlags::isPauseGame; }, 120));
+
+    UIGameManager::instance->ShowEndGame(EndGameType::Failed);
+    ASSERT_TRUE(h.StepUntil([] { return Live<PanelLevelFailed>() != nullptr; }, 300));
+    engine::AppFocus::changed.Invoke(false);
+    h.Step(30);
+    EXPECT_FALSE(PanelPauseGame::instance) << "an ended level has nothing to pause";
 }
 
 TEST_F(AroundLevelTest, RouterReachedTwiceForOneLevelShowsOnePanel) {

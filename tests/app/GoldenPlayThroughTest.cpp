@@ -14,6 +14,7 @@
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
 #include "engine/scene/SceneManager.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/level_screens/PanelLevelComplete.h"
 #include "game/level_screens/UIGameManager.h"
@@ -87,6 +88,7 @@ TEST(GoldenPlayThrough, FirstSessionWritesExactlyTheReviewedLinesAndNoKeyOrToken
     {
         startup_test::StartupHarness h(data, settings, {}, content.Root());
         h.pause = std::chrono::microseconds(2000);  // the impression report's thread has time to answer
+        TutorialData::IsFinishTutLevel1 = true;     // taps straight into the bar, no tutorial on the way
         const int lvShowInter = Configs::lv_show_inter;
         h.Enter();
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 900)) << "at " << h.ActiveScene();

@@ -72,7 +72,7 @@ TEST_F(HomeFlowTest, LoadingThenHomeThenLevelThenBackHomeShowsTheRoadMapAdvanced
     ZorvManager::Instance->LoadSceneSplash("Menu").Forget();
     ASSERT_TRUE(h.StepUntil([&] { return h.ActiveScene() == "Menu" && MenuController::Instance(); }, 400));
     EXPECT_FALSE(MenuController::Instance()->CanPlayGame) << "Play waits for the advance";
-    ASSERT_TRUE(h.StepUntil(PlayAccepted, 600));
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 600));
 
     EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 2);
     EXPECT_FALSE(Configs::IsNextLevel);
@@ -115,7 +115,7 @@ TEST_F(HomeFlowTest, AppStoppedAnywhereInTheAfterWinFlowAdvancesTheLevelExactlyO
         StartupHarness second(dir);
         second.Enter();
         ASSERT_TRUE(second.StepUntil([&] { return second.AtMenu(); }, 600));
-        ASSERT_TRUE(second.StepUntil(PlayAccepted, 600));
+        ASSERT_TRUE(second.StepUntilPastAnnouncements(PlayAccepted, 600));
         EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 10);
         EXPECT_FALSE(Configs::IsNextLevel);
         EXPECT_EQ(engine::Prefs::GetInt(kLevelChestKey), 1);

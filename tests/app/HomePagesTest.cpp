@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
 
 #include "StartupHarness.h"
 #include "engine/scene/Transform.h"
@@ -10,10 +13,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/foundation/Configs.h"
 #include "game/home/BottomButton.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/MenuController.h"
 #include "game/home/SelectHolder.h"
+#include "game/level_screens/LevelInfoCanvas.h"
 
 namespace {
 
@@ -23,10 +28,12 @@ using startup_test::StartupHarness;
 class HomePagesTest : public ::testing::Test {
   protected:
     HomePagesTest() : dataDir(FreshDir("home-pages")), h(dataDir) {
+        Configs::LevelIndex = 1;  // past the first level: no first-game tutorial covers the bar
         h.Enter();
         EXPECT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 600));
         EXPECT_TRUE(h.StepUntil(
             [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 600));
+        h.Step(30);  // the pages' first fade, which the first level's longer start used to cover
     }
     ~HomePagesTest() override {
         h.game.reset();
@@ -64,6 +71,7 @@ TEST_F(HomePagesTest, TheHomeSceneOpensOnTheHomePageWithTheHomeButtonSelected) {
 
 TEST_F(HomePagesTest, TappingTheBarSlidesToEachPageAndTheHighlightFollows) {
     const float width = Pages().canvasWidth;
+    const float highlightY = Bar().xanh->GetLocalPosition().y;
     struct Case {
         int button;
         PageType page;
@@ -79,13 +87,28 @@ TEST_F(HomePagesTest, TappingTheBarSlidesToEachPageAndTheHighlightFollows) {
         EXPECT_FLOAT_EQ(PagerX(), c.pagerX);
         for (int slot = 0; slot < 3; ++slot) EXPECT_FLOAT_EQ(PageAlpha(slot), slot == c.slot ? 1.f : 0.f);
         EXPECT_FLOAT_EQ(Bar().xanh->GetLocalPosition().x, Bar().xanhPosX[static_cast<std::size_t>(c.button)]);
+        EXPECT_FLOAT_EQ(Bar().xanh->GetLocalPosition().y, highlightY) << "the highlight slides along the bar";
         EXPECT_EQ(HeaderUIManager::Instance()->isShow, c.page == PageType::HOME)
             << "the header belongs to the home page";
     }
 }
 
+// Lines of the analytics log that hold every one of the texts.
+int AnalyticsLines(const std::filesystem::path& dir, std::initializer_list<const char*> texts) {
+    std::ifstream log(dir / "analytics.jsonl");
+    int count = 0;
+    for (std::string line; std::getline(log, line);) {
+        bool all = true;
+        for (const char* t : texts) all = all && line.find(t) != std::string::npos;
+        count += all ? 1 : 0;
+    }
+    return count;
+}
+
 TEST_F(HomePagesTest, TheShopPageIsMadeOnTheFirstVisitAndKept) {
     TapButton(0);
+    EXPECT_EQ(AnalyticsLines(dataDir, {"shop_open", "click_home"}), 1)
+        << "a tap on the shop button is a visit";
     ASSERT_TRUE(h.StepUntil([] { return static_cast<bool>(Pages().shopPage); }, 120));
     const engine::GameObject* first = Pages().shopPage.Get();
     EXPECT_TRUE(first->GetComponent<ShopController>());
@@ -132,6 +155,19 @@ TEST_F(HomePagesTest, TheQuickChangesSwitchPagesAndTheHeaderShopButtonOpensTheSh
     h.Step(30);
     EXPECT_EQ(Pages().currentPage, PageType::HOME);
     EXPECT_TRUE(HeaderUIManager::Instance()->isShow);
+}
+
+TEST_F(HomePagesTest, TheShopFromAnOpenPreLevelPopupClosesThePopupFirst) {
+    Configs::LevelIndex = 3;  // past the first level, Play opens the pre-level popup
+    MenuController::Instance()->PlayGame();
+    ASSERT_TRUE(h.StepUntil(
+        [] { return LevelInfoCanvas::Instance && LevelInfoCanvas::Instance->GetGameObject().IsActiveSelf(); },
+        60));
+    h.Step(30);
+    HeaderUIManager::openShop();
+    h.Step(60);
+    EXPECT_FALSE(LevelInfoCanvas::Instance->GetGameObject().IsActiveSelf());
+    EXPECT_EQ(Pages().currentPage, PageType::SHOP);
 }
 
 TEST_F(HomePagesTest, AnUnknownPageIndexShowsTheStoriesPageAndKeepsTheCurrentPage) {

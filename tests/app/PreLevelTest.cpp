@@ -3,11 +3,12 @@
 // the chosen boosters fire once the splash has gone; the failed panel's tiles carry a choice into a retry.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "StartupHarness.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/LifeManager.h"
 #include "game/economy/popups/LivesPocketPanel.h"
@@ -18,37 +19,23 @@
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/MenuController.h"
+#include "game/home/SelectHolder.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
+#include "game/level_screens/LevelInfoPurchase.h"
 #include "game/level_screens/PanelLevelFailed.h"
 #include "game/level_screens/UIGameManager.h"
 
 namespace {
 
+using startup_test::AnalyticsEvents;
+using startup_test::AnalyticsParam;
 using startup_test::FindVisibleButton;
 using startup_test::FreshDir;
 using startup_test::StartupHarness;
 
 constexpr int kBomb = 0;  // tile order: the booster table's level-start list
 constexpr int kClock = 1;
-
-// The analytics events of that name the run has written so far, as their parameter lists.
-std::vector<nlohmann::json> Events(const std::filesystem::path& dataDir, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dataDir / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_object() && j.value("event", "") == name) out.push_back(j["params"]);
-    }
-    return out;
-}
-
-std::string Param(const nlohmann::json& params, const std::string& name) {
-    for (const auto& p : params)
-        if (p.value("name", "") == name)
-            return p.contains("string") ? p["string"].get<std::string>() : p.dump();
-    return {};
-}
 
 bool PlayAccepted() {
     MenuController* menu = MenuController::Instance();
@@ -187,9 +174,9 @@ TEST_F(PreLevelTest, PlayWithoutLivesOpensTheLivesPopupAndKeepsThePopupWithItsCh
     EXPECT_TRUE(PopupShown());
     EXPECT_TRUE(Configs::isUseBomb);
     EXPECT_EQ(Configs::CurrentGamePlayId, playId) << "no play started";
-    const std::vector<nlohmann::json> starts = Events(dataDir, "normal_start_match");
+    const std::vector<nlohmann::json> starts = AnalyticsEvents(dataDir, "normal_start_match");
     ASSERT_EQ(starts.size(), 1u) << "the start is reported before the lives check";
-    EXPECT_EQ(Param(starts[0], "booster_selected"), "Airplane");
+    EXPECT_EQ(AnalyticsParam(starts[0], "booster_selected"), "Airplane");
 }
 
 // The bomb's first use is free, so a spent free use makes the charge visible on the count.
@@ -277,6 +264,76 @@ TEST_F(PreLevelTest, FailedPanelTilesCarryTheChoiceIntoTheRetriedLevel) {
     EXPECT_EQ(Configs::LevelIndex, 12);
     EXPECT_EQ(UIGameManager::instance->rootCountdownTime, root + 30);
     EXPECT_FALSE(Configs::isUseMegaClock);
+}
+
+// A tile without stock opens the popup's own purchase popup over it, the body of the popup hidden meanwhile.
+class PreLevelPurchaseTest : public PreLevelTest {
+  protected:
+    void OpenPurchaseForBomb(StartupHarness& h, int coins) {
+        OpenPopup(h, 12);
+        BoostManager::Instance()->AddBoost(BoostType::Airplane, -1);
+        LevelInfoCanvas::Instance->InitData();
+        ASSERT_TRUE(Tile(kBomb).btnAdd->IsActiveSelf());
+        Configs::Coin = coins;
+        TapTile(h, Tile(kBomb));
+        ASSERT_TRUE(h.StepUntil([] { return PurchaseShown(); }, 60));
+        h.Step(30);
+        EXPECT_FALSE(Configs::isUseBomb) << "a booster without stock is not chosen";
+        EXPECT_EQ(LevelInfoCanvas::Instance->mainCanvasGroup->GetAlpha(), 0);
+    }
+    static bool PurchaseShown() {
+        LevelInfoPurchase* p =
+            LevelInfoCanvas::Instance ? LevelInfoCanvas::Instance->levelInfoPurchase.Get() : nullptr;
+        return p && p->GetGameObject().IsActiveInHierarchy();
+    }
+};
+
+TEST_F(PreLevelPurchaseTest, ExactPriceBuysThreeOnceEvenWithADoubleTapAndBringsThePopupBack) {
+    StartupHarness h(dataDir);
+    OpenPurchaseForBomb(h, 200);
+    const std::vector<nlohmann::json> prompts = AnalyticsEvents(dataDir, "ad_reward_prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(AnalyticsParam(prompts[0], "placement"), "normal_buy_booster");
+    EXPECT_EQ(AnalyticsParam(prompts[0], "booster"), "Airplane");
+
+    engine::Button* buy = FindVisibleButton("BtnBuy");
+    ASSERT_NE(buy, nullptr);
+    const auto c = buy->GetGameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 at{(c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f};
+    engine::Input::QueueTap(at);
+    h.Step(1);
+    engine::Input::QueueTap(at);
+    h.Step(30);
+    EXPECT_EQ(Configs::Coin, 0) << "exactly the price, once";
+    EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Airplane), 3);
+    EXPECT_FALSE(PurchaseShown());
+    EXPECT_TRUE(PopupShown());
+    EXPECT_EQ(LevelInfoCanvas::Instance->mainCanvasGroup->GetAlpha(), 1);
+    EXPECT_EQ(Tile(kBomb).txtAmount->GetText(), "3") << "the tiles are refilled";
+    EXPECT_FALSE(Tile(kBomb).btnAdd->IsActiveSelf());
+    const std::vector<nlohmann::json> sinks = AnalyticsEvents(dataDir, "sink");
+    ASSERT_EQ(sinks.size(), 1u);
+    EXPECT_EQ(AnalyticsParam(sinks[0], "amount"), "200");
+    EXPECT_EQ(AnalyticsParam(sinks[0], "placement"), "normal_buy_booster");
+    EXPECT_EQ(AnalyticsParam(sinks[0], "booster"), "Airplane");
+}
+
+TEST_F(PreLevelPurchaseTest, OneCoinShortClosesBothPopupsAndOpensTheShopPageWithoutGranting) {
+    StartupHarness h(dataDir);
+    OpenPurchaseForBomb(h, 199);
+    TapButton(h, "BtnBuy");
+    h.Step(30);
+    EXPECT_FALSE(PurchaseShown());
+    EXPECT_FALSE(PopupShown());
+    ASSERT_NE(SelectHolder::Instance(), nullptr);
+    EXPECT_EQ(SelectHolder::Instance()->currentPage, 1) << "the shop page";
+    EXPECT_EQ(Configs::Coin, 199);
+    EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Airplane), 0);
+    const std::vector<nlohmann::json> opens = AnalyticsEvents(dataDir, "shop_open");
+    ASSERT_FALSE(opens.empty());
+    EXPECT_EQ(AnalyticsParam(opens.back(), "action"), "not_enough_coin_buy_booster_normal");
+    EXPECT_EQ(AnalyticsParam(opens.back(), "booster"), "Airplane");
+    EXPECT_TRUE(AnalyticsEvents(dataDir, "sink").empty());
 }
 
 }  // namespace

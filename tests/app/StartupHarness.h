@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,28 @@ inline void ResetRunState() {
     LoadingController::steps = {};
     Configs::isUseBomb = false;
     Configs::isUseMegaClock = false;
+}
+
+// The analytics events of that name the run has written so far, as their parameter lists.
+inline std::vector<nlohmann::json> AnalyticsEvents(const std::filesystem::path& dataDir,
+                                                   const std::string& name) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(dataDir / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_object() && j.value("event", "") == name) out.push_back(j["params"]);
+    }
+    return out;
+}
+
+// A parameter's value as text: strings as they are, numbers in decimal.
+inline std::string AnalyticsParam(const nlohmann::json& params, const std::string& name) {
+    for (const auto& p : params) {
+        if (p.value("name", "") != name) continue;
+        if (p.contains("string")) return p["string"].get<std::string>();
+        if (p.contains("int")) return p["int"].dump();
+    }
+    return {};
 }
 
 // The button of that name that a player can see now; null when none is.
@@ -123,6 +146,17 @@ class StartupHarness {
             ++frames;
         }
         return predicate();
+    }
+    // As StepUntil, taking each booster unlock announcement on the way with its get tap, as a player must
+    // before the home screen goes on.
+    template <typename P>
+    bool StepUntilPastAnnouncements(P predicate, int limit) {
+        return StepUntil(
+            [&] {
+                if (engine::Button* get = FindVisibleButton("btnGet")) TapUi(*get);
+                return predicate();
+            },
+            limit);
     }
     // A tap at the centre of a UI element, and frames for the click to land.
     void TapUi(const engine::Component& element) {

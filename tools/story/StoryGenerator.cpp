@@ -114,6 +114,34 @@ std::string StoryGenerator::Text(int chapter) {
     return Make(chapter).dump(2) + "\n";
 }
 
+// The spots of a scene in world units, seen by the home camera (orthographic size 5, so about 5.6 x 10
+// units on a phone): a row of three under the header and two in the middle below it, clear of the home
+// page's widgets (the crown challenge and the star button at the sides, the chests lower down).
+constexpr std::array<std::array<double, 2>, 5> kSpots = {
+    {{-1.45, 3.3}, {0.0, 3.3}, {1.45, 3.3}, {-0.3, 1.85}, {1.0, 1.85}}};
+
+json StoryGenerator::Scene(int chapter) {
+    const json& c = Source().at("chapters").at(static_cast<std::size_t>(chapter));
+    json objects = json::array();
+    std::size_t i = 0;
+    for (const json& q : c.at("quests")) {
+        const auto& spot = kSpots[i++ % kSpots.size()];
+        objects.push_back({{"name", q.at("focusPart")},
+                           {"look", q.at("look")},
+                           {"objectType", q.at("kind") == "DressItem" ? 0 : 1},
+                           {"picture", "Assets/ZorvResources/ObjectPrefabs/Thumb/" +
+                                           q.at("item").get<std::string>() + ".png"},
+                           {"x", spot[0]},
+                           {"y", spot[1]},
+                           {"cameraSize", 3.5}});
+    }
+    return {{"id", c.at("id")}, {"sky", c.at("sky")}, {"ground", c.at("ground")}, {"objects", objects}};
+}
+
+std::string StoryGenerator::SceneText(int chapter) {
+    return Scene(chapter).dump(2) + "\n";
+}
+
 const std::map<int, std::string>& StoryGenerator::QuestItemsByLevelIndex() {
     static const std::map<int, std::string> items = [] {
         std::map<int, std::string> m;

@@ -19,6 +19,10 @@ class StoryGenerator {
     // The data asset {"chapter": {...}} of the chapter at 0-based position, fields in declaration order.
     static nlohmann::ordered_json Make(int chapter);
     static std::string Text(int chapter);
+    // The chapter scene's layout {"id", "sky", "ground", "objects": [...]}: one story object per quest, named
+    // by its focusPart, on the scene's spots in quest order.
+    static nlohmann::ordered_json Scene(int chapter);
+    static std::string SceneText(int chapter);
     // 0-based level index -> the quest item that level's win earns.
     static const std::map<int, std::string>& QuestItemsByLevelIndex();
     static std::string SpeakerSprite(const std::string& speaker);

@@ -1,5 +1,7 @@
-// Writes the chapter data assets "<nn>.json" into <out>/Resources/Stories/Chapters/ (out defaults to the
-// asset root) from tools/story/sources/story.json.
+// Writes the chapter data assets and the chapter scene layouts, "<nn>.json" under
+// <out>/Resources/Stories/Chapters/ and .../Scenes/ (out defaults to the asset root), from
+// tools/story/sources/story.json, and the chapter cards' pictures into
+// <out>/ZorvResources/Stories/Thumb/ from those layouts and the items' thumbnails.
 //   zorv_story_generator [--out DIR]
 #include <fmt/format.h>
 
@@ -7,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
+#include "tools/story/ChapterThumbnails.h"
 #include "tools/story/StoryGenerator.h"
 
 namespace fs = std::filesystem;
@@ -24,18 +28,43 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        fs::path folder = out / "Resources/Stories/Chapters";
-        fs::create_directories(folder);
+        const fs::path chapters = out / "Resources/Stories/Chapters";
+        const fs::path scenes = out / "Resources/Stories/Scenes";
+        fs::create_directories(chapters);
+        fs::create_directories(scenes);
         for (int c = 0; c < StoryGenerator::ChapterCount(); ++c) {
-            std::ofstream file(folder / StoryGenerator::FileName(c), std::ios::binary);
-            file << StoryGenerator::Text(c);
-            if (!file) {
-                fmt::print(stderr, "story: cannot write {}\n",
-                           (folder / StoryGenerator::FileName(c)).string());
-                return 1;
+            const std::pair<fs::path, std::string> outputs[] = {
+                {chapters / StoryGenerator::FileName(c), StoryGenerator::Text(c)},
+                {scenes / StoryGenerator::FileName(c), StoryGenerator::SceneText(c)}};
+            for (const auto& [path, text] : outputs) {
+                std::ofstream file(path, std::ios::binary);
+                file << text;
+                if (!file) {
+                    fmt::print(stderr, "story: cannot write {}\n", path.string());
+                    return 1;
+                }
             }
         }
-        fmt::print("story: {} chapters written to {}\n", StoryGenerator::ChapterCount(), folder.string());
+        const fs::path thumbs = out / "ZorvResources/Stories/Thumb";
+        fs::create_directories(thumbs);
+        const std::string items = (out / "ZorvResources/ObjectPrefabs/Thumb").string();
+        for (int c = 0; c < StoryGenerator::ChapterCount(); ++c) {
+            const auto layout = StoryGenerator::Scene(c);
+            for (bool finished : {false, true}) {
+                const auto jpeg = ChapterThumbnails::Paint(layout, items, finished);
+                const fs::path path =
+                    thumbs / ChapterThumbnails::FileName(layout.at("id").get<std::string>(), finished);
+                std::ofstream file(path, std::ios::binary);
+                file.write(reinterpret_cast<const char*>(jpeg.data()),
+                           static_cast<std::streamsize>(jpeg.size()));
+                if (!file) {
+                    fmt::print(stderr, "story: cannot write {}\n", path.string());
+                    return 1;
+                }
+            }
+        }
+        fmt::print("story: {} chapters, their scenes and card pictures written under {}\n",
+                   StoryGenerator::ChapterCount(), out.string());
     } catch (const std::exception& e) {
         fmt::print(stderr, "story: {}\n", e.what());
         return 1;

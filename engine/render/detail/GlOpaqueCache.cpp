@@ -68,10 +68,11 @@ void SizePicture(const GlFramebuffer& fbo, const GlTexture& color, const GlTextu
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void CopyPicture(GLuint sceneFbo, GLuint pictureFbo, int w, int h) {
+void CopyPicture(GLuint sceneFbo, GLuint pictureFbo, const ScreenRect& r) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
 }
 
@@ -89,10 +90,12 @@ void GlOpaqueCache::Resize(int w, int h) {
     previous.clear();
 }
 
-bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame,
+bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& camViewProj, const FrameBatches& frame,
                              int shadowDraws, const LitLighting& lighting) {
     cacheable = !cam.GetTargetTexture() && cam.GetClearFlags() == CameraClearFlags::SolidColor && !taken &&
-                BuildKey(cam, viewProj, frame, shadowDraws, lighting);
+                BuildKey(cam, camViewProj, frame, shadowDraws, lighting);
+    cameraViewProj = camViewProj;
+    clearColor = cam.GetBackgroundColor();
     taken = taken || cacheable;
     same = cacheable && key == cachedKey;
     return same && captured;
@@ -101,7 +104,7 @@ bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& viewProj, const
 void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
     if (same) {
         // Colour resolved, depth of one sample.
-        CopyPicture(sceneFbo, fbo.Get(), width, height);
+        CopyPicture(sceneFbo, fbo.Get(), {0, 0, width, height});
         captured = true;
     } else if (cacheable) {
         std::swap(key, cachedKey);
@@ -223,22 +226,31 @@ void GlOpaqueCache::Track(const FrameBatches& frame) {
         }
         const auto first = frame.instances.begin() + static_cast<std::ptrdiff_t>(i) * InstanceFloats;
         std::copy(first, first + InstanceFloats, t.instance.begin());
+        t.rect = ProjectBounds(it.bounds, cameraViewProj, width, height);
         const auto was =
             std::lower_bound(previous.begin(), previous.end(), t.renderer,
                              [](const Tracked& a, const MeshRenderer* r) { return a.renderer < r; });
-        if (canSleep && was != previous.end() && was->renderer == t.renderer && was->Same(t)) {
-            t.stillFrames = was->stillFrames + 1;
-            t.inPicture = was->inPicture;
+        if (was != previous.end() && was->renderer == t.renderer) {
+            was->seen = true;
+            if (canSleep && was->Same(t)) {
+                t.stillFrames = was->stillFrames + 1;
+                t.inPicture = was->inPicture;
+            } else if (was->inPicture) {
+                dirty.Add(was->rect);
+            }
         }
         tracked.push_back(t);
     }
+    for (const Tracked& t : previous)
+        if (t.inPicture && !t.seen) dirty.Add(t.rect);
 }
 
 void GlOpaqueCache::DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool sleepers,
-                             RenderStats& stats) {
+                             const ScreenRect* within, RenderStats& stats) {
     const auto chosen = [&](int i) {
         const Tracked& t = tracked[static_cast<std::size_t>(i)];
-        return (sleepers ? t.stillFrames >= SleepAfterFrames : !t.inPicture);
+        if (!sleepers) return !t.inPicture;
+        return t.inPicture && (!within || t.rect.Intersects(*within));
     };
     const int before = stats.drawCalls;
     // Opaque instances are written in visible order: instance i is tracked[i].
@@ -260,6 +272,28 @@ void GlOpaqueCache::DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches
     stats.opaqueDrawCalls += stats.drawCalls - before;
 }
 
+void GlOpaqueCache::RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame,
+                                   GLuint sceneFbo, RenderStats& stats) {
+    for (Tracked& t : tracked) {
+        if (t.inPicture || t.stillFrames < SleepAfterFrames) continue;
+        t.inPicture = true;
+        dirty.Add(t.rect);
+    }
+    RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
+    lit.bound = 0;
+    if (dirty.Empty()) return;
+    // Inside the rectangle the target is made as the camera's clear left it and every sleeper that may
+    // reach it is drawn again in the frame's order, so it holds what a whole redraw would.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+    glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawRuns(lit, gpu, frame, true, &dirty, stats);
+    CopyPicture(sceneFbo, sleeperFbo.Get(), dirty);
+    glDisable(GL_SCISSOR_TEST);
+    dirty = {};
+}
+
 bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame,
                                      GLuint sceneFbo, bool exact, RenderStats& stats) {
     if (!cacheable) return false;
@@ -268,32 +302,34 @@ bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const Fram
         sleepersCaptured = false;
         return false;
     }
-    int present = 0, waiting = 0, sleeping = 0;
+    int waiting = 0, sleeping = 0;
     for (const Tracked& t : tracked) {
-        present += t.inPicture ? 1 : 0;
         const bool asleep = t.stillFrames >= SleepAfterFrames;
         sleeping += asleep ? 1 : 0;
         waiting += asleep && !t.inPicture ? 1 : 0;
     }
-    // A sleeper that moved or went leaves its old pixels in the picture.
-    const bool valid = sleepersCaptured && present == sleepersInPicture &&
-                       std::equal(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize),
-                                  sleeperSceneKey.begin(), sleeperSceneKey.end());
-    if (valid && waiting < RecaptureWhenWaiting) {
-        RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
-        lit.bound = 0;
-        DrawRuns(lit, gpu, frame, false, stats);
+    const bool sameScene =
+        sleepersCaptured && std::equal(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize),
+                                       sleeperSceneKey.begin(), sleeperSceneKey.end());
+    if (sameScene) {
+        if (!dirty.Empty() || waiting >= RecaptureWhenWaiting) {
+            RepairSleepers(lit, gpu, frame, sceneFbo, stats);
+        } else {
+            RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
+            lit.bound = 0;
+        }
+        DrawRuns(lit, gpu, frame, false, nullptr, stats);
         return true;
     }
     sleepersCaptured = false;
     if (sleeping == 0) return false;
-    DrawRuns(lit, gpu, frame, true, stats);
-    CopyPicture(sceneFbo, sleeperFbo.Get(), width, height);
-    sleeperSceneKey.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize));
     for (Tracked& t : tracked) t.inPicture = t.stillFrames >= SleepAfterFrames;
-    sleepersInPicture = sleeping;
+    DrawRuns(lit, gpu, frame, true, nullptr, stats);
+    CopyPicture(sceneFbo, sleeperFbo.Get(), {0, 0, width, height});
+    sleeperSceneKey.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize));
     sleepersCaptured = true;
-    DrawRuns(lit, gpu, frame, false, stats);
+    dirty = {};
+    DrawRuns(lit, gpu, frame, false, nullptr, stats);
     return true;
 }
 

@@ -5,12 +5,14 @@
 //
 // While some meshes move, a second picture keeps the ones that have slept for a while; the movers are drawn
 // over it. Only where that is exact: single-sampled and without a shadow map, whose casters would shade the
-// sleepers.
+// sleepers. A sleeper that wakes or goes, or one that joins, is repaired in the rectangle it covers: a tap
+// that lifts one object off a pile costs a small redraw, not the whole pile.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/detail/GlBatches.h"
+#include "engine/render/detail/ScreenRect.h"
 
 namespace engine::detail {
 
@@ -50,8 +52,10 @@ class GlOpaqueCache {
         std::uint64_t mesh = 0, meshVersion = 0, texture = 0, textureVersion = 0;
         std::uint32_t shading = 0, doubleSided = 0;
         std::array<float, InstanceFloats> instance{};
+        ScreenRect rect;      // the pixels it may cover
         int stillFrames = 0;  // frames it has looked the same
         bool inPicture = false;
+        bool seen = false;  // of last frame's: still visible this frame
         bool Same(const Tracked& o) const;
     };
     // A renderer that looked the same for this many frames joins the sleepers at the next capture.
@@ -59,11 +63,16 @@ class GlOpaqueCache {
     // Still renderers drawn over the picture this many at a time before they are taken into it.
     static constexpr int RecaptureWhenWaiting = 4;
 
-    // Updates `tracked` to this frame's visible renderers, in the order of the frame's instances.
+    // Updates `tracked` to this frame's visible renderers, in the order of the frame's instances; what left
+    // the sleepers' picture marks its rectangle dirty.
     void Track(const FrameBatches& frame);
+    // Draws the movers, or the sleepers that may cover `within` (all of them when null), in batch order.
     void DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool sleepers,
-                  RenderStats& stats);
+                  const ScreenRect* within, RenderStats& stats);
     void RestorePicture(GLuint colorTexture, GLuint depthTexture, RenderStats& stats);
+    // Puts back the sleepers' picture with the waiting sleepers taken in and the dirty rectangle redrawn.
+    void RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, GLuint sceneFbo,
+                        RenderStats& stats);
 
     bool BuildKey(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame, int shadowDraws,
                   const LitLighting& lighting);
@@ -78,12 +87,14 @@ class GlOpaqueCache {
     bool taken = false;                         // this frame
     bool cacheable = false, same = false;       // the camera TryReuse last judged
     std::size_t sceneKeySize = 0;               // of key, the part before the batches
+    Matrix4x4 cameraViewProj;                   // of the camera TryReuse last judged
+    Color clearColor;                           // its background
 
     GlFramebuffer sleeperFbo;
     GlTexture sleeperColor, sleeperDepth;
     std::vector<std::uint32_t> sleeperSceneKey;  // camera, light and target of the sleepers' picture
     std::vector<Tracked> tracked, previous;      // this frame's in instance order; last frame's by renderer
-    int sleepersInPicture = 0;
+    ScreenRect dirty;                            // where the sleepers' picture shows what left it
     bool sleepersCaptured = false;
 };
 

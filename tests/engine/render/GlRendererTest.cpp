@@ -398,25 +398,51 @@ TEST_F(GlRendererTest, StillPictureIsReusedUntilWhatItShowsChanges) {
 }
 
 // Single-sampled and without shadows, what sleeps is put back from a kept picture and only what moved is
-// drawn over it; the frame equals one drawn whole. A sleeper that wakes leaves the picture.
+// drawn over it; the frame equals one drawn whole. A sleeper that wakes or goes leaves the picture, and only
+// the sleepers that may reach the pixels it covered are drawn again.
 TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
     struct Case {
         const char* name;
         std::function<void(int)> move;  // frame 1 to 30
         int movingDraws;
+        int leavesAt;     // the frame a sleeper leaves the picture, checked for a small redraw; 0: none
+        int batchChange;  // batches the scene gains (or loses) by the end
     };
     const Case cases[] = {
         {"one sphere moving",
          [](int f) {
              Named("Red").GetTransform().SetPosition({-1.5f + 0.05f * f, 0.5f, 2.5f});
          },
-         1},
+         1, 0, 0},
         {"a sleeper wakes",
          [](int f) {
              Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
              if (f >= 27) Named("Green").GetTransform().SetPosition({1.2f + 0.1f * (f - 26), 1, 2});
          },
-         2},
+         2, 27, 0},
+        {"a sleeper goes",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
+             if (f == 20) Named("Marker").GetGameObject().SetActive(false);
+         },
+         1, 20, -1},
+        {"one of a pile goes",
+         [](int f) {
+             Named("Red").GetTransform().SetPosition({-1.5f, 0.5f + 0.02f * f, 2.5f});
+             if (f == 1) {
+                 // Overlapping spheres: the repair redraws the neighbours in their order.
+                 auto material = Material::Create({0.95f, 0.7f, 0.2f, 1});
+                 for (int i = 0; i < 9; ++i) {
+                     GameObject& g = GameObject::Create(i == 4 ? "PileMiddle" : "Pile");
+                     g.GetTransform().SetPosition({0.3f + 0.5f * (i % 3), 0.4f + 0.1f * i, 0.3f * (i / 3)});
+                     auto& r = g.AddComponent<MeshRenderer>();
+                     r.SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+                     r.SetSharedMaterial(material);
+                 }
+             }
+             if (f == 20) Named("PileMiddle").GetGameObject().SetActive(false);
+         },
+         1, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,6 +456,10 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         for (int f = 1; f <= 30; ++f) {
             c.move(f);
             loop.RunFrame();
+            if (f == c.leavesAt) {
+                EXPECT_LT(renderer->GetStats().opaqueDrawCalls, wholeDraws)
+                    << "only the sleepers around the one that left are drawn again, with the movers";
+            }
         }
         EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, c.movingDraws) << "only what moved is drawn";
         const Image partial = *renderer->CaptureFrame();
@@ -439,13 +469,39 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         loop.RunFrame();
         RenderSettings::msaaSamples = 1;
         loop.RunFrame();
-        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws);
+        EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws + c.batchChange);
         const Image whole = *renderer->CaptureFrame();
         ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i];
         EXPECT_EQ(differing, 0u);
     }
+}
+
+// Below full scale a scene with nothing in view is its camera's background over the whole window, the same
+// as a stretched blank scene would be.
+TEST_F(GlRendererTest, AnEmptySceneBelowFullScaleFillsTheWindowWithTheBackground) {
+    scenes.RegisterScene("Empty", [](Scene&) {
+        GameObject& camObj = GameObject::Create("Main Camera");
+        auto& cam = camObj.AddComponent<Camera>();
+        cam.SetBackgroundColor({0.6f, 0.8f, 0.2f, 1});
+        cam.SetMain(true);
+        // Out of view: nothing is drawn on the scene.
+        GameObject& behind = GameObject::Create("Behind");
+        behind.GetTransform().SetPosition({0, 0, -20});
+        behind.AddComponent<MeshRenderer>().SetMesh(Primitives::Shared(PrimitiveType::Sphere));
+    });
+    RenderSettings::renderScale = 0.75f;
+    RenderSettings::msaaSamples = 1;
+    scenes.LoadSceneImmediate("Empty");
+    for (int f = 0; f < 3; ++f) loop.RunFrame();
+    const Image frame = *renderer->CaptureFrame();
+    ASSERT_EQ(frame.width, 540);
+    ASSERT_EQ(frame.height, 960);
+    std::size_t other = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+        other += frame.rgba[i] != 153 || frame.rgba[i + 1] != 204 || frame.rgba[i + 2] != 51;
+    EXPECT_EQ(other, 0u);
 }
 
 TEST_F(GlRendererTest, MeshesOutsideTheViewAreNotDrawn) {

@@ -8,6 +8,7 @@
 
 #include "../foundation/FoundationUiFixture.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/skeleton/SkeletonAssets.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAssets.h"
@@ -19,6 +20,7 @@
 #include "game/events/PendingRewardGrants.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/UiManager.h"
 #include "game/level_screens/BoostManager.h"
 
 namespace {
@@ -168,6 +170,26 @@ TEST_F(ChestTest, ARewardListNamingNoRewardTypeNeverShowsTheClaim) {
     Step(200);
     EXPECT_FALSE(manager.IsClaimable());
     EXPECT_EQ(manager.totalReward, 1);
+}
+
+// A chest whose popup cannot open (its loader busy, or no popup loader) lets the home flow go on and
+// stays full, unpaid and on its step, for the next visit.
+TEST_F(ChestTest, AChestWhosePopupCannotOpenStaysFullForTheNextVisit) {
+    GameObject::Create("Ui").AddComponent<UiManager>();
+    Step();
+    LevelChessManager level;
+    StarChessManager stars;
+    engine::Prefs::SetInt(level.CountKey(), 5);
+    engine::Prefs::SetInt(stars.CountKey(), 20);
+    level.ShowReward();
+    stars.ShowReward();  // the chest reward popup's busy key is held by the level chest's load
+    EXPECT_FALSE(level.IsRewardHandled);
+    ASSERT_TRUE(StepUntil([&] { return stars.IsRewardHandled; }, 200));
+    EXPECT_EQ(stars.CurrentProcessCount(), 20);
+    EXPECT_EQ(RewardThreshold::CurrentIndex("StarChest"), 0);
+    EXPECT_EQ(PendingRewardGrants::Count(), 0u);
+    ASSERT_TRUE(StepUntil([] { return engine::FindObjectOfType<ChessRewardManager>() != nullptr; }));
+    EXPECT_FALSE(level.IsRewardHandled) << "the level chest's popup did open";
 }
 
 TEST_F(ChestTest, TheProgressPopupShowsTheChestsFillOrItsLockAndClosesForGood) {

@@ -21,6 +21,9 @@ class ScriptedBridge final : public platform::NativeBridge {
     void ShowLoading(std::string_view text) override { shown = std::string(text); }
     void HideLoading() override { shown.clear(); }
     int GetSdkLevel() const override { return 34; }
+    std::string GetAppVersion() const override { return "1.2.3"; }
+    std::string GetApplicationId() const override { return "test.app"; }
+    std::string GetStoreHost() const override { return "store.test"; }
     bool fails;
     std::string shown;
 };

@@ -116,6 +116,8 @@ TEST_F(StoryContentTest, DescriptionsIntrosAndRewardsAreComplete) {
         const Chapter& c = entry.chapter;
         SCOPED_TRACE("chapter " + c.id);
         ExpectAllLanguages(c.LanguageDescription, "description");
+        for (bool isEnd : {false, true})
+            EXPECT_NE(assets->Catalog().Find(Chapter::ThumbAddress(c.id, isEnd)), nullptr) << "card picture";
         EXPECT_FALSE(c.intro.conversations.empty());
         ExpectLines(c.intro.conversations, "intro line");
         // No chapter opens or closes with a cinematic yet.

@@ -9,12 +9,14 @@
 #include <sstream>
 
 #include "tools/levels/LevelGenerator.h"
+#include "tools/story/ChapterThumbnails.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path chapterFolder = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/Stories/Chapters";
+const fs::path sceneFolder = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/Stories/Scenes";
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -37,6 +39,22 @@ TEST(StoryGenerator, RegeneratesTheCommittedChaptersExactly) {
     for (const auto& e : fs::directory_iterator(chapterFolder)) files += e.path().extension() == ".json";
     EXPECT_EQ(files, static_cast<std::size_t>(StoryGenerator::ChapterCount()))
         << "a stale chapter is left over";
+}
+
+TEST(StoryGenerator, RepaintsTheCommittedCardPicturesExactly) {
+    const fs::path assets = fs::path(ZORV_SOURCE_DIR) / "assets/ZorvResources";
+    for (int c = 0; c < StoryGenerator::ChapterCount(); ++c) {
+        const auto layout = StoryGenerator::Scene(c);
+        for (bool finished : {false, true}) {
+            const fs::path file = assets / "Stories/Thumb" /
+                                  ChapterThumbnails::FileName(layout.at("id").get<std::string>(), finished);
+            SCOPED_TRACE(file.string());
+            ASSERT_TRUE(fs::exists(file)) << "run zorv_story_generator and commit its output";
+            const auto painted =
+                ChapterThumbnails::Paint(layout, (assets / "ObjectPrefabs/Thumb").string(), finished);
+            EXPECT_EQ(ReadFile(file), std::string(painted.begin(), painted.end()));
+        }
+    }
 }
 
 TEST(StoryGenerator, EachChapterStartsAfterThePreviousOnesLastQuest) {

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/foundation/TutorialData.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/level_screens/PanelLevelComplete.h"
 #include "game/level_screens/PanelOutOfSpace.h"
@@ -139,6 +140,7 @@ TEST(LevelPanelsRender, EachPanelShowsItsBodyStarsAndButtonsOverTheLevel) {
         o.scene = "GamePlay";
         app::App game(o);
         ASSERT_NE(game.GetRenderer(), nullptr);
+        TutorialData::IsFinishTutLevel1 = true;  // the panels over a level the player has learned
         engine::Input::Reset();
         // Entered as the app enters a scene, with the long-lived services and the UI's event system.
         game.EnterFirstScene();

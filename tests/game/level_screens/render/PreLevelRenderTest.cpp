@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "game/events/BoosterUnlockCanvas.h"
+#include "game/foundation/Configs.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/LevelInfoCanvas.h"
 #include "tests/engine/render/XvfbDisplay.h"
@@ -53,6 +55,16 @@ void Inside(const engine::Rect& r, const char* what) {
     EXPECT_LT(r.YMax(), 961) << what;
 }
 
+app::AppOptions HomeAt(const engine::TempDir& data, int level) {
+    app::AppOptions o;
+    o.fixedDt = 1.0 / 60.0;
+    o.seed = 3;
+    o.dataDir = data.Path().string();
+    o.level = level;
+    o.scene = "Menu";
+    return o;
+}
+
 }  // namespace
 
 TEST(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
@@ -60,13 +72,7 @@ TEST(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
     if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
     engine::Log::SetQuiet(true);
     const engine::TempDir data("zorv-prelevel-render");
-    app::AppOptions o;
-    o.fixedDt = 1.0 / 60.0;
-    o.seed = 3;
-    o.dataDir = data.Path().string();
-    o.level = 13;  // both level-start boosters unlocked
-    o.scene = "Menu";
-    app::App game(o);
+    app::App game(HomeAt(data, 13));  // both level-start boosters unlocked
     ASSERT_NE(game.GetRenderer(), nullptr);
     engine::Input::Reset();
     game.EnterFirstScene();
@@ -91,4 +97,37 @@ TEST(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
     const engine::Rect goals = ScreenRect(*popup->labelContainer);
     Inside(goals, "goals");
     EXPECT_GT(InkShare(*frame, goals), 0.05f) << "the goal cards are drawn";
+}
+
+TEST(PreLevelRender, UnlockPopupShowsTheBoosterIconAndItsGetButton) {
+    engine::test::XvfbDisplay display;
+    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
+    engine::Log::SetQuiet(true);
+    const engine::TempDir data("zorv-unlock-render");
+    app::App game(HomeAt(data, 10));
+    ASSERT_NE(game.GetRenderer(), nullptr);
+    engine::Input::Reset();
+    // Level 10 was just won: the flow moves on to level 11, where the bomb unlocks.
+    Configs::IsNextLevel = true;
+    Configs::UpdateLevelChess = true;
+    game.EnterFirstScene();
+    BoosterUnlockCanvas* popup = nullptr;
+    ASSERT_TRUE(RunUntil(
+        game,
+        [&] {
+            auto all = engine::SceneManager::Current()->FindObjectsOfType<BoosterUnlockCanvas>();
+            popup = all.empty() ? nullptr : all.front();
+            return popup != nullptr;
+        },
+        900));
+    game.RunFrames(60);
+    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("booster-unlock.png")));
+    std::optional<engine::Image> frame = game.GetRenderer()->CaptureFrame();
+    ASSERT_TRUE(frame);
+    const engine::Rect icon = ScreenRect(*popup->imgBoosterIcon);
+    Inside(icon, "icon");
+    EXPECT_GT(InkShare(*frame, icon), 0.1f) << "the booster's icon is drawn";
+    Inside(ScreenRect(*popup->btnGet), "get");
+    Configs::IsNextLevel = false;
+    Configs::UpdateLevelChess = false;
 }

@@ -1,0 +1,134 @@
+#include "game/chapter/ChapterSceneBuilder.h"
+
+#include <exception>
+#include <string>
+
+#include "engine/assets/AssetSystem.h"
+#include "engine/assets/JsonAsset.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "game/chapter/ChapterController.h"
+#include "game/chapter/FadeStoryObject.h"
+#include "game/chapter/NormalStoryObject.h"
+#include "game/chapter/StoryController.h"
+#include "game/chapter/StoryObjectPicture.h"
+#include "game/foundation/UiSprites.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector3;
+
+// The locked look: the item's own outline, dark and half see-through, so the player can guess what comes.
+const Color kSilhouette{0.1f, 0.1f, 0.2f, 0.7f};
+constexpr float kFrameWidth = 1.25f;  // world units; the spots are 1.3 apart
+constexpr float kPictureWidth = 1.0f;
+
+GameObject& Child(const char* name, engine::Transform& parent, Vector3 local = {}) {
+    std::unique_ptr<GameObject> g = GameObject::NewDetached(name);
+    g->GetTransform().SetLocalPosition(local);
+    return engine::SceneManager::Current()->Attach(std::move(g), &parent);
+}
+
+void Slab(const char* name, engine::Transform& parent, Vector3 pos, Vector3 scale,
+          const std::array<float, 3>& c) {
+    GameObject& g = Child(name, parent, pos);
+    g.GetTransform().SetLocalScale(scale);
+    auto& r = g.AddComponent<engine::MeshRenderer>();
+    r.SetMesh(engine::Primitives::Shared(engine::PrimitiveType::Box));
+    r.SetSharedMaterial(engine::Material::Create(Color{c[0], c[1], c[2]}, engine::ShadingModel::Unlit));
+    r.SetCastShadows(false);
+}
+
+engine::SpriteRenderer& Picture(const char* name, engine::Transform& parent, Color color, int order) {
+    auto& r = Child(name, parent).AddComponent<engine::SpriteRenderer>();
+    r.SetColor(color);
+    r.SetSortingOrder(order);
+    return r;
+}
+
+engine::ParticleSystem& UnlockBurst(engine::Transform& parent) {
+    auto& vfx = Child("vfxUnlock", parent, {0, 0, -0.1f}).AddComponent<engine::ParticleSystem>();
+    vfx.playOnAwake = false;
+    vfx.startColor = Color{1.0f, 0.86f, 0.35f};
+    vfx.startSpeed = {1.5f, 3.0f};
+    vfx.startSize = {0.12f, 0.26f};
+    vfx.bursts = {{0, 28}};
+    return vfx;
+}
+
+void Spot(const StorySpotLayout& spot, engine::Transform& root) {
+    GameObject& g = Child(spot.name.c_str(), root, {spot.x, spot.y, 0});
+    auto& frame = Picture("frame", g.GetTransform(), Color{1, 1, 1, 0.9f}, 0);
+    if (auto sprite = UiSprites::Get(UiSprites::PanelInner)) {
+        frame.SetSprite(sprite);
+        const float s = kFrameWidth / sprite->GetSize().x;
+        frame.GetTransform().SetLocalScale({s, s, 1});
+    }
+    auto& picture = g.AddComponent<StoryObjectPicture>();
+    picture.address = spot.picture;
+    picture.worldWidth = kPictureWidth;
+
+    StoryObject* object = nullptr;
+    if (spot.look == "Normal") {
+        auto& normal = g.AddComponent<NormalStoryObject>();
+        GameObject& oldLook = Child("old", g.GetTransform());
+        GameObject& newLook = Child("new", g.GetTransform());
+        newLook.GetTransform().SetLocalScale({0, 0, 1});
+        newLook.SetActive(false);
+        picture.renderers = {&Picture("picture", oldLook.GetTransform(), kSilhouette, 1),
+                             &Picture("picture", newLook.GetTransform(), Color::White(), 1)};
+        normal.oldObject = &oldLook.GetTransform();
+        normal.newObject = &newLook.GetTransform();
+        object = &normal;
+    } else {
+        auto& fade = g.AddComponent<FadeStoryObject>();
+        engine::SpriteRenderer& oldLook = Picture("old", g.GetTransform(), kSilhouette, 1);
+        engine::SpriteRenderer& newLook = Picture("new", g.GetTransform(), Color{1, 1, 1, 0}, 2);
+        picture.renderers = {&oldLook, &newLook};
+        fade.oldSpriteRenderer = &oldLook;
+        fade.spriteRenderer = &newLook;
+        object = &fade;
+    }
+    object->objectType = static_cast<ObjectType>(spot.objectType);
+    object->vfxUlockItem = &UnlockBurst(g.GetTransform());
+    object->cameraSize = spot.cameraSize;
+    object->focusPos = {spot.x, spot.y, -10};
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> ChapterSceneBuilder::Build(const ChapterSceneLayout& layout) {
+    std::unique_ptr<GameObject> root = GameObject::NewDetached("Chapter " + layout.id);
+    root->AddComponent<ChapterController>();
+    engine::Transform& t = root->GetTransform();
+    // Far behind the spots, and wider and taller than any phone's view of the camera at size 5.
+    Slab("sky", t, {0, 2, 6}, {16, 16, 0.1f}, layout.sky);
+    Slab("ground", t, {0, -4.2f, 5}, {16, 6, 0.1f}, layout.ground);
+    for (const StorySpotLayout& spot : layout.objects) Spot(spot, t);
+    return root;
+}
+
+int ChapterSceneBuilder::RegisterPrefabs(engine::AssetSystem& assets) {
+    int registered = 0;
+    for (const auto& json : assets.LoadAllResources<nlohmann::json>(LayoutResources)) {
+        try {
+            ChapterSceneLayout layout =
+                engine::JsonAsset::ToRecord<ChapterSceneLayout>(*json, LayoutResources);
+            assets.Catalog().RegisterPrefab(StoryController::ChapterAddress(layout.id),
+                                            [layout] { return Build(layout); });
+            ++registered;
+        } catch (const std::exception& e) {
+            engine::Log::Format("ChapterSceneBuilder: a chapter scene was skipped: {}", e.what());
+        }
+    }
+    return registered;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The authored layout of one chapter scene (built-in resource "Stories/Scenes/<nn>"): its colours and one
+// story object per quest, with the look that changes when the quest is earned. A plain value.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+struct StorySpotLayout {
+    std::string name;      // the quest's focusPart
+    std::string look;      // "Fade" or "Normal"
+    int objectType = 1;    // ObjectType
+    std::string picture;   // address of the earned look's picture
+    float x = 0, y = 0;    // world units
+    float cameraSize = 5;  // the delivery's zoom
+};
+
+struct ChapterSceneLayout {
+    std::string id;
+    std::array<float, 3> sky{1, 1, 1};
+    std::array<float, 3> ground{1, 1, 1};
+    std::vector<StorySpotLayout> objects;
+};
+
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StorySpotLayout, name, look, objectType, picture, x, y,
+                                                cameraSize)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects)

@@ -1,0 +1,44 @@
+#pragma once
+// One chapter card of the stories page: its number, description and picture, and which of Help (play it),
+// its locked look or the done mark shows. A component of the card; lives with the stories page.
+#include <memory>
+
+#include "engine/events/Event.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/task/Task.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
+#include "game/story/Chapter.h"
+
+class StoryChapterElement : public engine::Component {
+  public:
+    static constexpr engine::Color kLocked{80 / 255.0f, 80 / 255.0f, 80 / 255.0f, 1};
+
+    engine::Ref<engine::UiImage> imgThumbnail;
+    engine::Ref<engine::GameObject> btnHelp;
+    engine::Ref<engine::GameObject> btnHelpDisable;
+    engine::Ref<engine::GameObject> btnDone;
+    engine::Ref<engine::Text> txtDescription;
+    engine::Ref<engine::Text> txtChapterName;
+    Chapter chapter;
+    int chapterIndex = 0;
+
+    // Fills the card for chapter i and sets its state from the current chapter.
+    void InitChapterElement(const Chapter& chapterData, int i);
+    // Help: back to the home page, from the current chapter's card.
+    void HelpClick();
+    void UpdateLanguage();
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    engine::Task<void> LoadPicture(bool isEnd);
+    std::shared_ptr<engine::Sprite> picture;
+    engine::EventHandle languageHandle;
+};

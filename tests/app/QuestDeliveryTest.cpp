@@ -1,0 +1,106 @@
+// A won quest level in the real app booted headless: its item flies into the chapter scene, the story
+// object takes its earned look and the level advances once; an app stopped at any moment of the delivery
+// ends, after its restart, with the item delivered exactly once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "StartupHarness.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/chapter/FadeStoryObject.h"
+#include "game/chapter/StoryController.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/ZorvManager.h"
+#include "game/home/MenuController.h"
+#include "game/home/QuestItemDelivery.h"
+#include "game/home/RoadMapController.h"
+#include "game/story/StoriesManager.h"
+
+namespace {
+
+using startup_test::FreshDir;
+using startup_test::StartupHarness;
+
+bool PlayAccepted() {
+    MenuController* menu = MenuController::Instance();
+    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
+}
+
+// Level 2 won: its key opens the cottage door.
+void LeaveKeyLevelWon() {
+    Configs::LevelIndex = 1;
+    Configs::IsNextLevel = true;
+}
+
+FadeStoryObject* Door() {
+    StoryController* story = StoryController::Instance();
+    ChapterController* scene = story ? story->GetCurrentChapterController() : nullptr;
+    StoriesManager* stories = StoriesManager::Instance.Get();
+    if (!scene || !stories) return nullptr;
+    return dynamic_cast<FadeStoryObject*>(scene->GetStoryObjectType(stories->GetCurrentChapter().Quests[0]));
+}
+
+class QuestDeliveryTest : public ::testing::Test {
+  protected:
+    QuestDeliveryTest() : dataDir(FreshDir("quest-delivery")) {}
+    ~QuestDeliveryTest() override { std::filesystem::remove_all(dataDir); }
+    std::filesystem::path dataDir;
+};
+
+TEST_F(QuestDeliveryTest, TheWonItemFliesOntoItsStoryObjectWhichTakesItsEarnedLook) {
+    StartupHarness h(dataDir);
+    LeaveKeyLevelWon();
+    h.Enter();
+    ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu() && Door(); }, 600));
+    FadeStoryObject& door = *Door();
+    EXPECT_FLOAT_EQ(door.spriteRenderer->GetColor().a, 0) << "not yet earned: the level has not advanced";
+
+    QuestItemDelivery& delivery = *RoadMapController::Instance()->questItemDelivery;
+    ASSERT_TRUE(h.StepUntil([&] { return !delivery.isFinishRewardConverstation; }, 300));
+    ASSERT_TRUE(h.StepUntil([&] { return delivery.flyObjectItem->GetGameObject().IsActiveSelf(); }, 30));
+    EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 1) << "the delivery comes before the advance";
+
+    ASSERT_TRUE(h.StepUntil(PlayAccepted, 600));
+    EXPECT_TRUE(delivery.isFinishRewardConverstation);
+    EXPECT_FALSE(delivery.flyObjectItem->GetGameObject().IsActiveSelf());
+    EXPECT_FLOAT_EQ(door.spriteRenderer->GetColor().a, 1);
+    EXPECT_FLOAT_EQ(door.oldSpriteRenderer->GetColor().a, 0);
+    EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 2);
+    EXPECT_FALSE(Configs::IsNextLevel);
+    EXPECT_FLOAT_EQ(engine::Camera::Main()->GetOrthographicSize(), 5) << "the view is back to normal";
+}
+
+TEST_F(QuestDeliveryTest, AnAppStoppedAnywhereInTheDeliveryEndsWithTheItemDeliveredOnce) {
+    for (int stopAfter : {0, 10, 40, 70, 100, 130, 160, 200, 260, 400}) {
+        SCOPED_TRACE("stopped after " + std::to_string(stopAfter) + " frames at home");
+        const std::filesystem::path dir = FreshDir("quest-stop");
+        {
+            StartupHarness first(dir);
+            LeaveKeyLevelWon();
+            first.Enter();
+            ASSERT_TRUE(first.StepUntil([&] { return first.AtMenu(); }, 600));
+            first.Step(stopAfter);
+        }
+        StartupHarness second(dir);
+        const int levelAtRestart = Configs::LevelIndex;
+        second.Enter();
+        ASSERT_TRUE(second.StepUntil([&] { return second.AtMenu() && Door(); }, 600));
+        bool flew = false;
+        ASSERT_TRUE(second.StepUntil(
+            [&] {
+                flew = flew || !RoadMapController::Instance()->questItemDelivery->isFinishRewardConverstation;
+                return PlayAccepted();
+            },
+            600));
+        EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 2);
+        EXPECT_FALSE(Configs::IsNextLevel);
+        EXPECT_FLOAT_EQ(Door()->spriteRenderer->GetColor().a, 1);
+        // Delivered once: the item flies again only when the stop came before the advance.
+        EXPECT_EQ(flew, levelAtRestart == 1);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+}  // namespace

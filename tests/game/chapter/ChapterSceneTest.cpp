@@ -1,0 +1,126 @@
+// The chapter scene as the home screen loads it: the current chapter's scene by address, its story objects
+// given their quests' levels and the earned ones in their final look; and every shipped chapter's scene
+// holding a story object of a concrete kind, with its unlock effect, for each quest.
+#include "game/chapter/ChapterController.h"
+
+#include <gtest/gtest.h>
+
+#include "../foundation/FoundationFixture.h"
+#include "engine/scene/GameObject.h"
+#include "game/chapter/ChapterSceneBuilder.h"
+#include "game/chapter/FadeStoryObject.h"
+#include "game/chapter/NormalStoryObject.h"
+#include "game/chapter/StoryController.h"
+#include "game/foundation/AddressablesManager.h"
+#include "game/foundation/Configs.h"
+#include "game/story/StoriesManager.h"
+
+namespace {
+
+using engine::GameObject;
+
+class ChapterSceneTest : public foundation_test::FoundationFixture {
+  protected:
+    void SetUp() override {
+        Start();
+        ChapterSceneBuilder::RegisterPrefabs(*assets);
+        GameObject& managers = GameObject::Create("Managers");
+        story = &managers.AddComponent<StoriesManager>();
+        controller = &managers.AddComponent<StoryController>();
+    }
+    void TearDown() override { Configs::currentBG = BGType::Grass; }
+
+    // The current chapter's scene, started.
+    ChapterController& Load(int levelIndex) {
+        Configs::LevelIndex = levelIndex;
+        story->InitChapters().Forget();
+        auto task = controller->InitChapter();
+        EXPECT_TRUE(StepUntil([&] { return task.IsDone(); }, 10));
+        task.Result();
+        Step(2);
+        return *controller->GetCurrentChapterController();
+    }
+    StoriesManager* story = nullptr;
+    StoryController* controller = nullptr;
+};
+
+TEST_F(ChapterSceneTest, TheCurrentChaptersSceneLoadsWithEarnedObjectsInTheirFinalLook) {
+    ChapterController& scene = Load(8);  // level 9 next: the key (2) and the hammer (8) are earned
+    EXPECT_EQ(scene.GetGameObject().GetName(), "Chapter 1(Clone)");
+    EXPECT_EQ(Configs::currentBG, BGType::Grass);
+    ASSERT_EQ(scene.storyObjects.size(), 5u);
+    for (std::size_t i = 1; i < scene.storyObjects.size(); ++i)
+        EXPECT_LE(scene.storyObjects[i - 1]->levelUnlock, scene.storyObjects[i]->levelUnlock);
+
+    const Chapter& chapter = story->GetCurrentChapter();
+    auto* door = dynamic_cast<FadeStoryObject*>(scene.GetStoryObjectType(chapter.Quests[0]));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->levelUnlock, 2);
+    EXPECT_FLOAT_EQ(door->spriteRenderer->GetColor().a, 1);
+    auto* steps = dynamic_cast<NormalStoryObject*>(scene.GetStoryObjectType(chapter.Quests[1]));
+    ASSERT_NE(steps, nullptr);
+    EXPECT_TRUE(steps->newObject->GetGameObject().IsActiveSelf());
+    auto* walls = dynamic_cast<FadeStoryObject*>(scene.GetStoryObjectType(chapter.Quests[2]));
+    ASSERT_NE(walls, nullptr);
+    EXPECT_FLOAT_EQ(walls->spriteRenderer->GetColor().a, 0) << "level 15 is not won yet";
+    EXPECT_EQ(scene.GetQuestItemPos(chapter.Quests[2]), &walls->GetTransform());
+}
+
+TEST_F(ChapterSceneTest, TheLaterQuestNamingAnObjectGivesItsLevelAndWornItemsAreLeftToTheHeroine) {
+    story->chapters.resize(1);
+    Chapter& c = story->chapters[0].chapter;
+    c.Quests[1].focusPart = "door";  // the door now also stands for level 8
+    ChapterSceneLayout layout;
+    layout.id = "1";
+    layout.objects = {{.name = "door", .look = "Fade", .objectType = 1, .picture = "", .x = 0, .y = 0},
+                      {.name = "walls", .look = "Fade", .objectType = 0, .picture = "", .x = 1, .y = 0}};
+    assets->Catalog().RegisterPrefab(StoryController::ChapterAddress("1"),
+                                     [layout] { return ChapterSceneBuilder::Build(layout); });
+    ChapterController& scene = Load(20);
+    auto* door = dynamic_cast<FadeStoryObject*>(scene.GetStoryObjectType(c.Quests[0]));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->levelUnlock, 8);
+    auto* walls = dynamic_cast<FadeStoryObject*>(scene.GetStoryObjectType(c.Quests[2]));
+    ASSERT_NE(walls, nullptr);
+    EXPECT_EQ(walls->levelUnlock, 15);
+    EXPECT_FLOAT_EQ(walls->spriteRenderer->GetColor().a, 0) << "a worn item's spot is not touched";
+    Quest missing;
+    missing.focusPart = "attic";
+    EXPECT_EQ(scene.GetStoryObjectType(missing), nullptr);
+    EXPECT_EQ(scene.GetQuestItemPos(missing), nullptr);
+}
+
+TEST_F(ChapterSceneTest, AMissingChapterSceneFailsItsLoad) {
+    story->chapters[0].chapter.id = "no_such_chapter";
+    Configs::LevelIndex = 0;
+    story->InitChapters().Forget();
+    auto task = controller->InitChapter();
+    ASSERT_TRUE(StepUntil([&] { return task.IsDone(); }, 10));
+    EXPECT_TRUE(task.IsFaulted());
+    EXPECT_EQ(controller->GetCurrentChapterController(), nullptr);
+}
+
+TEST_F(ChapterSceneTest, EveryShippedQuestFindsAConcreteStoryObjectWithItsUnlockEffect) {
+    ASSERT_FALSE(story->chapters.empty());
+    for (const IChapter& entry : story->chapters) {
+        const Chapter& c = entry.chapter;
+        SCOPED_TRACE("chapter " + c.id);
+        auto task = AddressablesManager::InstantiateGameObject(StoryController::ChapterAddress(c.id));
+        ASSERT_TRUE(StepUntil([&] { return task.IsDone(); }, 10));
+        engine::Ref<GameObject> scene = task.Result();
+        ASSERT_TRUE(scene);
+        for (const Quest& q : c.Quests) {
+            StoryObject* found = nullptr;
+            for (StoryObject* o : scene->GetComponentsInChildren<StoryObject>(false))
+                if (o->GetGameObject().GetName() == q.focusPart) found = o;
+            ASSERT_NE(found, nullptr) << q.focusPart;
+            EXPECT_TRUE(dynamic_cast<FadeStoryObject*>(found) || dynamic_cast<NormalStoryObject*>(found))
+                << q.focusPart << " is of no concrete kind";
+            EXPECT_TRUE(found->vfxUlockItem) << q.focusPart;
+        }
+        AddressablesManager::ReleaseInstance(scene);
+        Step();
+    }
+}
+
+}  // namespace
