@@ -329,8 +329,12 @@ void BuildBannerArea(UIGameManager& ui, engine::Transform& root) {
     rect.SetSizeDelta({0, Configs::bannerHeight()});
     auto& image = strip.AddComponent<engine::UiImage>();
     image.SetColor(Color{0.30f, 0.18f, 0.45f, 0.18f});
-    image.SetRaycastTarget(false);
     strip.AddComponent<UIBanerSize>().banner = rect;
+    // A tap on the strip offers to remove the adverts.
+    engine::Ref<UIGameManager> owner(ui);
+    (void)strip.AddComponent<engine::Button>().OnClick().Add([owner] {
+        if (owner) owner->ShowRemoveAdPopUp().Forget();
+    });
     strip.SetActive(false);  // shown when play starts, unless the ads are removed
     ui.popupBannerAds = strip;
 }

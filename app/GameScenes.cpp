@@ -6,10 +6,20 @@
 #include "app/Tutorials.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
+#include "game/economy/offers/OfferCredit.h"
+#include "game/economy/offers/ShopAnalytics.h"
+#include "game/economy/offers/ShopOffersTemplate.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/economy/popups/FreeLivePopUpController.h"
 #include "game/economy/popups/GifForYouController.h"
 #include "game/economy/popups/LivesPocketPanel.h"
+#include "game/events/ChessRewardManager.h"
+#include "game/events/ChestProcessPuManager.h"
+#include "game/events/ClaimYourRewardCanvas.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
+#include "game/events/LevelRacePopUpUnlock.h"
+#include "game/events/SimplePopupReward.h"
 #include "game/foundation/UiManager.h"
 #include "game/home/SelectHolder.h"
 #include "game/level_screens/UIGameManager.h"
@@ -26,11 +36,21 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     DailyRewardController::RegisterPrefab();
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
+    ChessRewardManager::RegisterPrefab();
+    ChestProcessPuManager::RegisterPrefabs();
+    ClaimYourRewardCanvas::RegisterPrefab();
+    SimplePopupReward::RegisterPrefab();
+    LevelRacePopUpUnlock::RegisterPrefab();
+    CrownChallengeIntroduceManager::RegisterPrefab();
+    CrownRoadMapManager::RegisterPrefab();
     HeaderUIManager::openLivesPopup = [] {
         UiManager* ui = UiManager::instance.Get();
         if (ui && !LivesPocketPanel::Instance()) ui->ShowOutOfLive().Forget();
     };
     ShopController::RegisterPrefab();
+    ShopOffersTemplate::Register();
+    ShopAnalytics::Install();
+    OfferCredit::Install();
     HeaderUIManager::openShop = [] {
         // At home the shop is a page of the pager; elsewhere a popup.
         if (SelectHolder* bar = SelectHolder::Instance()) {

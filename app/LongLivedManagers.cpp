@@ -2,9 +2,12 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/BundlePackageController.h"
 #include "game/economy/FreeGiftManager.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/StarterPackManager.h"
+#include "game/economy/SubscriptionAssistant.h"
 #include "game/foundation/DataController.h"
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
@@ -70,6 +73,9 @@ void LongLivedManagers::Build() {
     if (!IronSourceController::instance)
         engine::DontDestroyOnLoad(IronSourceController::Create().GetGameObject());
     if (!IAPController::Instance) Kept<IAPController>("IAPController");
+    if (!BundlePackageController::instance) Kept<BundlePackageController>("BundlePackageController");
+    if (!SubscriptionAssistant::instance) Kept<SubscriptionAssistant>("SubscriptionAssistant");
+    if (!StarterPackManager::instance) Kept<StarterPackManager>("StarterPackManager");
     if (!LifeManager::Instance) Kept<LifeManager>("LifeManager");
     if (!FreeGiftManager::instance) Kept<FreeGiftManager>("FreeGiftManager");
     if (!LogEventTracking::Instance()) Kept<LogEventTracking>("LogEventTracking");

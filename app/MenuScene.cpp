@@ -15,6 +15,9 @@
 #include "engine/ui/UiImage.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
+#include "game/events/CrownWidgetBuilder.h"
+#include "game/events/HomeChests.h"
+#include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/gameplay/LevelsManager.h"
@@ -74,11 +77,17 @@ void MenuScene::Build(engine::Scene&) {
     auto& roadMap = road.GetGameObject().AddComponent<RoadMapController>();
     roadMap.Build(road.GetTransform(), &Play);
 
+    CrownWidgetBuilder::Build(home);
+    LevelRacePanelBuilder::Build(home, t);
+
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     // The story settles its chapters before the level window and the home flow read them.
     managers.AddComponent<StoriesManager>();
     managers.AddComponent<LevelsManager>();
     auto& menu = managers.AddComponent<MenuController>();
+    HomeChests::Build(OverlayKit::Rect("Chests", home, {0.5f, 0.3f}, {0, 330}, {1080, 300}).GetTransform(),
+                      menu.levelChest, menu.starChest);
+    HomeChests::BuildFlyTokens(home, menu.flyLevel, menu.flyStars);
     std::unique_ptr<engine::GameObject> purchase;
     std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
     menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));

@@ -21,6 +21,13 @@ if(ZORV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Every test and bench binary carries the whole game's debug info: compressed, a build folder takes far less disk.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" ZORV_LINKER_COMPRESSES_DEBUG)
+if(ZORV_LINKER_COMPRESSES_DEBUG)
+  add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # zorv_module(NAME [DEPS targets...] [PRIVATE_DEPS targets...])
 # Builds every .cpp of the calling folder (and its detail/ folder) into one static library.
 function(zorv_module name)

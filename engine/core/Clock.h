@@ -48,6 +48,8 @@ class ManualClock final : public Clock {
     // Moves the wall clock without running frames (a player setting the phone's clock, a night away).
     void AdvanceWall(double seconds) { wallSeconds += seconds; }
     void SetUtc(std::int64_t seconds) { wallSeconds = static_cast<double>(seconds); }
+    // The device moved to another time zone: the local reading jumps, UTC does not.
+    void SetUtcOffset(std::int64_t seconds) { utcOffset = seconds; }
 
   private:
     double frameDelta;

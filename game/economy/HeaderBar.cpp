@@ -72,7 +72,10 @@ void BuildCoinPack(HeaderUIManager& header, engine::Transform& root) {
     count.GetGameObject().AddComponent<CoinText>().text = count;
     engine::RectTransform& add = Disc("BtnAdd", t, {128, 0}, 64, kGreen);
     Label("Plus", add.GetTransform(), {0, 3}, {64, 64}, "+", Style(56));
-    add.GetGameObject().AddComponent<engine::Button>();
+    add.GetGameObject().GetComponent<engine::UiImage>()->SetRaycastTarget(true);  // the shop's way in
+    (void)add.GetGameObject().AddComponent<engine::Button>().OnClick().Add([] {
+        if (HeaderUIManager::openShop) HeaderUIManager::openShop();
+    });
     header.coinPack = t;
 
     // The coin flight sits on the coin icon; its coins fly in front of everything.

@@ -8,8 +8,12 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "game/economy/BundlePackageController.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
+#include "game/economy/StarterPackManager.h"
+#include "game/economy/SubscriptionAssistant.h"
+#include "game/foundation/Configs.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/foundation/ZorvManager.h"
 #include "platform/services/Services.h"
@@ -65,6 +69,7 @@ void IAPController::OnDestroy() {
         store->onInitializeFailed.Remove(initializeFailedHandle);
         store->onPurchaseCompleted.Remove(completedHandle);
         store->onPurchaseFailed.Remove(failedHandle);
+        store->onPurchaseRestored.Remove(restoredHandle);
     }
 }
 
@@ -107,16 +112,57 @@ void IAPController::Listen() {
         engine::Log::Format("XXX OnPurchaseFailed {} {}", product, FailureName(why));
         SetVeil(false);
     });
+    restoredHandle = store->onPurchaseRestored.Add([](const std::string& product) {
+        const SubscriptionAssistant* offers = SubscriptionAssistant::instance.Get();
+        if (!offers || !offers->removeAdsData.IsRemovalProduct(product)) return;
+        engine::Log::Format("IAPController: ad removal restored from {}", product);
+        SubscriptionAssistant::GrantRemoval(0);
+    });
 }
 
 engine::Task<void> IAPController::InitIap() {
+    SubscriptionAssistant::RestoreRemoval();
     LoadShopData();
+    engine::Ref<IAPController> self(this);
+    if (BundlePackageController* bundles = BundlePackageController::instance.Get())
+        co_await bundles->InitBundlePackage();
+    if (SubscriptionAssistant* offers = SubscriptionAssistant::instance.Get())
+        co_await offers->InitRemoveAdFull();
+    if (StarterPackManager* starter = StarterPackManager::instance.Get();
+        starter && !Configs::IsEndOfDayShowStarterPack)
+        co_await starter->InitStarterPack();
+    if (!self) co_return;
+    Listen();
+    if (platform::Store* store = CurrentStore()) store->Initialize(Catalogue());
+}
+
+std::vector<platform::ProductDefinition> IAPController::Catalogue() const {
+    using platform::ProductType;
     std::vector<platform::ProductDefinition> catalogue;
     for (const CoinPack& pack : shop.coin_pack)
-        catalogue.push_back({pack.product_id, platform::ProductType::Consumable, pack.price});
-    Listen();
-    if (platform::Store* store = CurrentStore()) store->Initialize(catalogue);
-    co_return;
+        catalogue.push_back({pack.product_id, ProductType::Consumable, pack.price});
+    if (const BundlePackageController* bundles = BundlePackageController::instance.Get())
+        for (const Bundle& b : bundles->bundlePackageData.bundles)
+            catalogue.push_back({b.package_id, ProductType::Consumable, PriceOfText(b.price_text)});
+    if (const SubscriptionAssistant* offers = SubscriptionAssistant::instance.Get()) {
+        const RemoveAdsData& data = offers->removeAdsData;
+        for (const auto* offer :
+             {&data.normal_remove_ads.package_id, &data.double_pack_remove_ads.package_id})
+            if (offer->empty()) engine::Log::Write("IAPController: an ad-removal offer has no product id");
+        const std::string_view plainPrice = data.normal_remove_ads.price_text;
+        const std::string_view doublePrice = data.double_pack_remove_ads.price_text;
+        if (!data.normal_remove_ads.package_id.empty())
+            catalogue.push_back(
+                {data.normal_remove_ads.package_id, ProductType::NonConsumable, PriceOfText(plainPrice)});
+        if (!data.double_pack_remove_ads.package_id.empty())
+            catalogue.push_back({data.double_pack_remove_ads.package_id, ProductType::NonConsumable,
+                                 PriceOfText(doublePrice)});
+    }
+    if (const StarterPackManager* starter = StarterPackManager::instance.Get();
+        starter && !starter->starterPackData.package_id.empty())
+        catalogue.push_back({starter->starterPackData.package_id, ProductType::Consumable,
+                             PriceOfText(starter->starterPackData.price_text)});
+    return catalogue;
 }
 
 void IAPController::OnPurchaseClicked(const std::string& productId) {
@@ -171,19 +217,24 @@ void IAPController::OnPurchaseCompleted(const std::string& productId, const std:
         return;
     }
     engine::PrefsBatch batch;
-    if (onBuySuccsesIapPackage && productId == pendingProductId) {
-        // Emptied first: a grant may start the next purchase.
-        std::function<void()> grant = std::move(onBuySuccsesIapPackage);
-        onBuySuccsesIapPackage = nullptr;
-        pendingProductId.clear();
-        grant();
-    } else if (const CoinPack* pack = FindCoinPack(productId)) {
-        engine::Log::Format("IAPController: {} completed without its buy button; granting the pack",
-                            productId);
-        GrantCoinPack(*pack);
-    } else {
-        engine::Log::Format("IAPController: nothing grants {}; the store keeps it for a later run",
-                            productId);
+    try {
+        if (onBuySuccsesIapPackage && productId == pendingProductId) {
+            // Emptied first: a grant may start the next purchase.
+            std::function<void()> grant = std::move(onBuySuccsesIapPackage);
+            onBuySuccsesIapPackage = nullptr;
+            pendingProductId.clear();
+            grant();
+        } else if (GrantUnclaimed(productId)) {
+            engine::Log::Format("IAPController: {} completed without its buy button; granted its goods",
+                                productId);
+        } else {
+            engine::Log::Format("IAPController: nothing grants {}; the store keeps it for a later run",
+                                productId);
+            return;
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Format("IAPController: the grant of {} failed ({}); the store delivers it again",
+                            productId, e.what());
         return;
     }
     RememberGranted(transactionId);
@@ -193,6 +244,32 @@ void IAPController::OnPurchaseCompleted(const std::string& productId, const std:
         return;
     }
     if (store) store->ConfirmPurchase(transactionId);
+}
+
+bool IAPController::GrantUnclaimed(const std::string& productId) {
+    if (const CoinPack* pack = FindCoinPack(productId)) {
+        GrantCoinPack(*pack);
+        return true;
+    }
+    if (const BundlePackageController* bundles = BundlePackageController::instance.Get())
+        if (const Bundle* bundle = bundles->bundlePackageData.FindByPackage(productId)) {
+            BundlePackageController::GrantBundle(*bundle);
+            return true;
+        }
+    if (const SubscriptionAssistant* offers = SubscriptionAssistant::instance.Get()) {
+        const RemoveAdsData& data = offers->removeAdsData;
+        if (data.IsRemovalProduct(productId)) {
+            const bool withCoins = productId == data.double_pack_remove_ads.package_id;
+            SubscriptionAssistant::GrantRemoval(withCoins ? data.double_pack_remove_ads.coin_bonus : 0);
+            return true;
+        }
+    }
+    if (const StarterPackManager* starter = StarterPackManager::instance.Get())
+        if (!productId.empty() && productId == starter->starterPackData.package_id) {
+            StarterPackManager::GrantPack(starter->starterPackData);
+            return true;
+        }
+    return false;
 }
 
 void IAPController::SetVeil(bool on) {

@@ -1,8 +1,8 @@
 #pragma once
-// The game's side of the in-app store: at start-up it registers the coin packs as store products and starts
-// the store; afterwards it starts the purchases the buy buttons ask for and hands each completed purchase to
-// its grant. One instance for the run, on an object kept across scene loads; a later copy removes its own
-// object. Main thread only.
+// The game's side of the in-app store: at start-up it registers the coin packs, the bundles, the two
+// ad-removal offers and the starter pack as store products and starts the store; afterwards it starts the
+// purchases the buy buttons ask for and hands each completed purchase to its grant. One instance for the run,
+// on an object kept across scene loads; a later copy removes its own object. Main thread only.
 //
 // A grant is saved together with its transaction id in one preference batch before the store hears that
 // it was granted, so a purchase the store delivers again (the run died in between) is credited once.
@@ -15,6 +15,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/task/Task.h"
 #include "game/economy/ShopData.h"
+#include "platform/services/Store.h"
 
 class IAPController : public engine::Component {
   public:
@@ -28,8 +29,9 @@ class IAPController : public engine::Component {
     // grant then runs only for a completed purchase of the product that call named.
     std::function<void()> onBuySuccsesIapPackage;
 
-    // Reads the coin-pack table (the remote text when there is one, else the built-in resource), registers
-    // the products and starts the store. Once per run, started by the loading sequence and not awaited.
+    // Restores the ad removal, reads the coin-pack table (the remote text when there is one, else the
+    // built-in resource), awaits the bundle, ad-removal and starter-pack loaders, registers the products and
+    // starts the store. Once per run, started by the loading sequence and not awaited.
     engine::Task<void> InitIap();
     void OnPurchaseClicked(const std::string& productId);
     // The store's price text, or empty before initialisation or for a product it does not know.
@@ -44,7 +46,11 @@ class IAPController : public engine::Component {
 
   private:
     void LoadShopData();
+    std::vector<platform::ProductDefinition> Catalogue() const;
     void Listen();
+    // What a completed purchase that no buy button waits for gives: the product's own goods, found by its
+    // id. False when nothing sells that id.
+    bool GrantUnclaimed(const std::string& productId);
     void OnPurchaseCompleted(const std::string& productId, const std::string& transactionId);
     static void SetVeil(bool on);
     static bool WasGranted(const std::string& transactionId);
@@ -52,5 +58,6 @@ class IAPController : public engine::Component {
 
     bool initialized = false;
     std::string pendingProductId;  // the product the pending grant belongs to
-    engine::EventHandle initializedHandle, initializeFailedHandle, completedHandle, failedHandle;
+    engine::EventHandle initializedHandle, initializeFailedHandle, completedHandle, failedHandle,
+        restoredHandle;
 };

@@ -29,6 +29,7 @@ std::string ShopElementDetails::FallbackPrice(float price) {
 void ShopElementDetails::BuyProductClick() {
     IAPController* iap = IAPController::Instance.Get();
     if (!iap) return;
+    if (trackShopBuy) trackShopBuy(*this, "shop_buy");
     engine::Ref<ShopElementDetails> self(this);
     // Copied: the card may be gone by the time the store answers, the grant must not be.
     const CoinPack pack{id, {}, value, price, life_bonus, product_id};
@@ -45,6 +46,8 @@ void ShopElementDetails::BuyProductClick() {
 
 void ShopElementDetails::Instances_onBuySuccsesIapPackage() {
     IAPController::GrantCoinPack({id, {}, value, price, life_bonus, product_id});
+    if (trackCoinSource) trackCoinSource(value);
+    if (trackShopBuy) trackShopBuy(*this, "shop_buy_success");
     if (ZorvManager* overlay = ZorvManager::Instance.Get())
         overlay->ShowPopupNoti(TGlobal::GetLocalizedString("Zorv", "success"),
                                TGlobal::GetLocalizedString("Zorv", "successful_transaction"), nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 // One coin card of the shop: the pack's coins and price, and its buy button. The grant credits the pack
 // and shows the success notice. Main thread only.
+#include <functional>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -31,4 +32,9 @@ class ShopElementDetails : public engine::Component {
 
     // "$" and the shortest form of the price that reads back as the same float: $1.99, $5.
     static std::string FallbackPrice(float price);
+
+    // The analytics sit above this module and hook the card's events here: "shop_buy" on the tap,
+    // "shop_buy_success" and the coins' "source" event once the pack is credited.
+    static inline std::function<void(const ShopElementDetails&, const std::string& eventName)> trackShopBuy;
+    static inline std::function<void(int coins)> trackCoinSource;
 };

@@ -15,10 +15,13 @@ namespace {
 constexpr float kFlyTime = 0.5f;
 constexpr float kShrinkTime = 0.2f;
 
+}  // namespace
+
 // The credit and the claim's own record of it reach the preference file together, so a stopped app
 // neither loses nor repeats the reward.
 // A reward whose service has gone (the scene changed mid-flight) is left to the claim's own record.
-void Credit(RewardType type, int count, const std::string& contact, const std::function<void()>& landed) {
+void RewardItemBase::CreditWithRecord(RewardType type, int count, const std::string& contact,
+                                      const std::function<void()>& landed) {
     if (RewardGrant::GrantsSomething(type) && !RewardGrant::CanGrant(type)) {
         engine::Log::Format("RewardItemBase: no service takes {} x{} now; not granted", EnumName(type),
                             count);
@@ -30,8 +33,6 @@ void Credit(RewardType type, int count, const std::string& contact, const std::f
     if (!batch.Commit())
         engine::Log::Format("RewardItemBase: the grant of {} x{} was not saved", EnumName(type), count);
 }
-
-}  // namespace
 
 engine::Transform* RewardItemBase::FlightTarget(RewardType rewardType) const {
     switch (rewardType) {
@@ -55,7 +56,7 @@ engine::Transform* RewardItemBase::FlightTarget(RewardType rewardType) const {
 engine::Task<void> RewardItemBase::RewardAction(RewardType rewardType, int rewardCount, std::string contact,
                                                 std::function<void()> landed) {
     if (rewardType == RewardType::Gold || !RewardGrant::CanGrant(rewardType)) {
-        Credit(rewardType, rewardCount, contact, landed);
+        CreditWithRecord(rewardType, rewardCount, contact, landed);
         co_return;
     }
     engine::Ref<engine::GameObject> cell(GetGameObject());
@@ -68,7 +69,7 @@ engine::Task<void> RewardItemBase::RewardAction(RewardType rewardType, int rewar
         engine::Log::Format("RewardItemBase: {} has no flight to make; {} granted in place", GetName(),
                             EnumName(rewardType));
     }
-    Credit(rewardType, rewardCount, contact, landed);
+    CreditWithRecord(rewardType, rewardCount, contact, landed);
     if (!cell) co_return;
     engine::Transform& t = cell->GetTransform();
     engine::Tweens::Scale(t, 0.0f, kShrinkTime).OnComplete([cell] {

@@ -31,6 +31,11 @@ class RewardItemBase : public engine::Component {
                                     std::function<void()> landed = {});
     // The same credit with no flight and no hiding; usable on any scene.
     void PassiveReceive(RewardType rewardType, int rewardCount, const std::string& contact);
+    // The credit of the animated grant: the reward and landed's writes in one preference batch. A reward
+    // whose service is missing (the scene changed mid-flight) is not credited and landed does not run, so
+    // the claim's own record still owes it.
+    static void CreditWithRecord(RewardType type, int count, const std::string& contact,
+                                 const std::function<void()>& landed);
 
   private:
     engine::Transform* FlightTarget(RewardType rewardType) const;

@@ -1,5 +1,7 @@
 #include "game/foundation/DateTime.h"
 
+#include <cstdio>
+
 namespace {
 
 // Days from 1970-01-01 to a proleptic Gregorian date (H. Hinnant's days_from_civil).
@@ -43,4 +45,52 @@ DateTime DateTime::FromEpochSeconds(std::int64_t seconds) {
 std::int64_t DateTime::ToEpochSeconds() const {
     return DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +
            hour * 3600 + minute * 60 + second;
+}
+
+std::string DateTime::ToText() const {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute,
+                  second);
+    return buffer;
+}
+
+namespace {
+
+bool IsReading(const DateTime& d) {
+    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 || d.minute < 0 ||
+        d.minute > 59 || d.second < 0 || d.second > 59)
+        return false;
+    return DateTime::FromEpochSeconds(d.ToEpochSeconds()) == d;
+}
+
+}  // namespace
+
+std::optional<DateTime> DateTime::Parse(const std::string& text) {
+    DateTime d;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
+                    &d.second, &tail) != 6)
+        return std::nullopt;
+    if (!IsReading(d)) return std::nullopt;
+    return d;
+}
+
+std::string DateTime::ToRoundTripUtc(std::int64_t utcSeconds) {
+    const DateTime d = FromEpochSeconds(utcSeconds);
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.0000000Z", d.year, d.month, d.day,
+                  d.hour, d.minute, d.second);
+    return buffer;
+}
+
+std::optional<std::int64_t> DateTime::ParseRoundTripUtc(const std::string& text) {
+    DateTime d;
+    char fraction[8] = {};
+    char zone = 0, tail = 0;
+    if (text.size() != 28 ||
+        std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d.%7[0-9]%c%c", &d.year, &d.month, &d.day, &d.hour,
+                    &d.minute, &d.second, fraction, &zone, &tail) != 8 ||
+        zone != 'Z' || !IsReading(d))
+        return std::nullopt;
+    return d.ToEpochSeconds();
 }

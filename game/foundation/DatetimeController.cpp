@@ -33,28 +33,6 @@ std::string FormatDayMonthYear(const DateTime& d) {
     return buffer;
 }
 
-// One fixed form whatever the device's region, so the same device always reads back what it wrote.
-std::string FormatDateTime(const DateTime& d) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour,
-                  d.minute, d.second);
-    return buffer;
-}
-
-std::optional<DateTime> ParseDateTime(const std::string& text) {
-    DateTime d;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
-                    &d.second, &tail) != 6)
-        return std::nullopt;
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 || d.hour > 23 || d.minute < 0 ||
-        d.minute > 59 || d.second < 0 || d.second > 59)
-        return std::nullopt;
-    // A day past its month's end (31 April) does not read back as itself.
-    if (!(DateTime::FromEpochSeconds(d.ToEpochSeconds()) == d)) return std::nullopt;
-    return d;
-}
-
 bool IsNewDayOver(const char* key) {
     constexpr std::int64_t kFallback = 1577836800;  // 2020-01-01 00:00:00
     const std::int64_t stored = ParseInt64(engine::Prefs::GetString(key)).value_or(kFallback);
@@ -90,7 +68,7 @@ bool DatetimeController::CheckIfNewDay() {
     const std::int64_t todayMidnight = MidnightOf(TGlobal::GetUnixTime());
     const std::string stored = engine::Prefs::GetString(LastLoginDateKey);
     if (!stored.empty()) {
-        if (auto day = ParseDateTime(stored)) {
+        if (auto day = DateTime::Parse(stored)) {
             if (MidnightOf(day->ToEpochSeconds()) >= todayMidnight) return false;
         } else {
             engine::Log::Format(
@@ -98,7 +76,7 @@ bool DatetimeController::CheckIfNewDay() {
                 LastLoginDateKey, stored);
         }
     }
-    engine::Prefs::SetString(LastLoginDateKey, FormatDateTime(DateTime::FromEpochSeconds(todayMidnight)));
+    engine::Prefs::SetString(LastLoginDateKey, DateTime::FromEpochSeconds(todayMidnight).ToText());
     engine::Prefs::Save();
     return true;
 }

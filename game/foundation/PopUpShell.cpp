@@ -64,6 +64,15 @@ PopUpShell PopUpShell::Build(const std::string& name, const std::string& titleTe
     return shell;
 }
 
+engine::RectTransform& PopUpShell::TopRect(const std::string& name, engine::Transform& parent, float x,
+                                           float top, Vector2 size) {
+    engine::RectTransform& rect = Rect(name, parent, {x, -top}, size);
+    rect.SetAnchorMin({0.5f, 1});
+    rect.SetAnchorMax({0.5f, 1});
+    rect.SetPivot({0.5f, 1});
+    return rect;
+}
+
 engine::RectTransform& PopUpShell::Rect(const std::string& name, engine::Transform& parent, Vector2 position,
                                         Vector2 size) {
     engine::GameObject& g = engine::GameObject::Create(name, &parent);

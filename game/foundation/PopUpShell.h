@@ -35,6 +35,9 @@ struct PopUpShell {
     // --- parts for the body's contents; positions are offsets from the parent's centre
     static engine::RectTransform& Rect(const std::string& name, engine::Transform& parent,
                                        engine::Vector2 position, engine::Vector2 size);
+    // Hung from the parent's top centre, its own top edge top units down: rows of a list.
+    static engine::RectTransform& TopRect(const std::string& name, engine::Transform& parent, float x,
+                                          float top, engine::Vector2 size);
     static engine::UiImage& Image(const std::string& name, engine::Transform& parent, const UiSprite& sprite,
                                   engine::Vector2 position, engine::Vector2 size);
     // White with a dark outline unless a colour is given; centred, one line.

@@ -47,6 +47,11 @@ inline constexpr UiSprite Freeze{"UI/Sprites/freeze", {}};
 inline constexpr UiSprite Fan{"UI/Sprites/fan", {}};
 inline constexpr UiSprite Bomb{"UI/Sprites/bomb", {}};
 inline constexpr UiSprite MegaClock{"UI/Sprites/megaclock", {}};
+// --- the crowns of the crown challenge, named after its colours
+inline constexpr UiSprite CrownBlue{"UI/Sprites/crown_blue", {}};
+inline constexpr UiSprite CrownGreen{"UI/Sprites/crown_green", {}};
+inline constexpr UiSprite CrownPurple{"UI/Sprites/crown_purple", {}};
+inline constexpr UiSprite CrownRed{"UI/Sprites/crown_red", {}};
 
 // --- the player avatars, 160x160, by id - 1; the profile's sprite registry names them "avatar_<id>"
 inline constexpr std::array Avatars{
@@ -60,10 +65,10 @@ inline constexpr std::array Avatars{
     UiSprite{"UI/Sprites/avatar_15", {}}, UiSprite{"UI/Sprites/avatar_16", {}},
     UiSprite{"UI/Sprites/avatar_17", {}}};
 
-inline constexpr std::array All{Panel,  PanelInner, Ribbon,   ButtonGreen, ButtonBlue, ButtonOrange,
-                                Close,  Coin,       Heart,    Star,        Lock,       Tick,
-                                Hand,   IconShop,   IconHome, IconStories, Magnet,     Undo,
-                                Freeze, Fan,        Bomb,     MegaClock};
+inline constexpr std::array All{
+    Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange, Close,       Coin,    Heart,
+    Star,   Lock,       Tick,   Hand,        IconShop,   IconHome,     IconStories, Magnet,  Undo,
+    Freeze, Fan,        Bomb,   MegaClock,   CrownBlue,  CrownGreen,   CrownPurple, CrownRed};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.

@@ -1,11 +1,18 @@
 #include "game/home/MenuController.h"
 
 #include <exception>
+#include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/scene/Transform.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
+#include "game/events/HomeBtnLevelRace.h"
+#include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
+#include "game/events/PendingRewardGrants.h"
+#include "game/events/RewardItemBase.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
@@ -18,7 +25,28 @@
 #include "game/home/RoadMapController.h"
 #include "game/story/TutorialStartNewGame.h"
 
+namespace {
+
+constexpr const char* kFirstRacePopupKey = "FIRST_LEVEL_10_LEVEL_RACE";
+
+engine::Transform* Chest(const ChessManagerBase& chest) {
+    ChestRewardController* icon = chest.chestRewardController.Get();
+    return icon ? icon->iconContainer.Get() : nullptr;
+}
+// Where the tokens set off: the road map's Play button, which stands on the won level.
+void PlaceAtPlay(engine::Transform& token, float offsetX) {
+    engine::Transform* play = RewardItemBase::playButtonTarget ? RewardItemBase::playButtonTarget() : nullptr;
+    if (!play) return;
+    engine::Vector3 at = play->GetPosition();
+    at.x += offsetX * token.Root().GetLossyScale().x;
+    token.SetPosition(at);
+}
+
+}  // namespace
+
 void MenuController::Start() {
+    levelChest.GetCurretnLevelProcess();
+    starChest.GetCurretnLevelProcess();
     StartSequence().Forget();
 }
 
@@ -32,6 +60,10 @@ engine::Task<void> MenuController::StartSequence() {
     MenuCrownChallenge::IsCrownUpdateHandled = false;
     if (Configs::LevelIndex == 0)
         if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
+    LevelRaceManager::playGame = [self] {
+        if (self) self->PlayGame();
+    };
+    CheckShowBtnLevelRace();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     // The road map stands in for the chapter scene: the screen uncovers once it is laid out.
     co_await engine::WaitUntil([] {
@@ -84,11 +116,17 @@ void MenuController::CheckNextLevel() {
 engine::Task<void> MenuController::RunFlow() {
     engine::Ref<MenuController> self(this);
     try {
+        // Rewards of a claim the app was stopped in are paid before anything else moves on.
+        PendingRewardGrants::GrantAll();
+        levelChest.GetCurretnLevelProcess();
+        starChest.GetCurretnLevelProcess();
         if (Configs::IsNextLevel) {
             if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->ShowBlockUI();
             if (Configs::UpdateLevelChess) {
                 if (SoundController* sound = SoundController::instance.Get())
                     sound->LoadAddressableSFX(SfxClip::sfx_level_flying_to_chest).Forget();
+                co_await FlyLevelToken();
+                if (!self) co_return;
                 levelChest.UpdateLevelProcess();
             }
         }
@@ -109,9 +147,8 @@ engine::Task<void> MenuController::CheckAllReward() {
     engine::Ref<MenuController> self(this);
     const int stars = Configs::StarChess;
     if (stars > 0) {
-        if (stars >= 2)
-            if (SoundController* sound = SoundController::instance.Get())
-                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+        co_await FlyStars(stars);
+        if (!self) throw engine::OperationCanceledException();
         starChest.UpdateStarChess(stars);
         co_await engine::Delay(500);
         if (!self) throw engine::OperationCanceledException();
@@ -119,9 +156,60 @@ engine::Task<void> MenuController::CheckAllReward() {
     co_await HandleRewardsAndProgress();
 }
 
+// The level chest counts the level only after the token has landed, so a stop mid-flight flies it again.
+engine::Task<void> MenuController::FlyLevelToken() {
+    engine::Ref<MenuController> self(this);
+    FlyRewardItem* token = flyLevel.Get();
+    engine::Transform* chest = Chest(levelChest);
+    if (!token || !chest) co_return;
+    PlaceAtPlay(token->GetTransform(), 0);
+    token->GetTransform().SetLocalScale({0, 0, 0});
+    token->GetGameObject().SetActive(true);
+    engine::Task<> flight =
+        token->FlytoTarget(*chest, 1.25f, 0.65f, -3, false, {}, SfxClip::sfx_star_flying_to_chest);
+    co_await flight;
+    if (!self) co_return;
+    if (flyLevel) flyLevel->GetGameObject().SetActive(false);
+    if (ChestRewardController* icon = levelChest.chestRewardController.Get()) icon->JumpStarChest(true);
+}
+
+engine::Task<void> MenuController::FlyStars(int stars) {
+    engine::Ref<MenuController> self(this);
+    engine::Transform* chest = Chest(starChest);
+    if (!chest) co_return;
+    std::vector<engine::Task<>> flights;
+    // Shared with the arrivals, which may outlive this frame when the scene goes.
+    auto currentStar = std::make_shared<int>(starChest.CurrentProcessCount());
+    for (int i = 0; i < stars && i < static_cast<int>(flyStars.size()); ++i) {
+        FlyRewardItem* star = flyStars[static_cast<std::size_t>(i)].Get();
+        if (!star) continue;
+        star->SetItemCount("");
+        PlaceAtPlay(star->GetTransform(), (static_cast<float>(i) - 1) * 90);
+        star->GetTransform().SetLocalScale({0, 0, 0});
+        star->GetGameObject().SetActive(true);
+        engine::Ref<FlyRewardItem> token(star);
+        auto onArrive = [self, token, currentStar] {
+            if (!self) return;
+            if (ChestRewardController* icon = self->starChest.chestRewardController.Get())
+                icon->JumpStarChest(true);
+            self->starChest.FakeUpdateStarChess(++*currentStar);
+            if (token) token->GetGameObject().SetActive(false);
+        };
+        flights.push_back(
+            star->FlytoTarget(*chest, 1.25f, 0.75f, -3, true, onArrive, SfxClip::sfx_star_flying_to_chest));
+        if (stars >= 2) {
+            if (SoundController* sound = SoundController::instance.Get())
+                sound->LoadAddressableSFX(SfxClip::sfx_star_shooting).Forget();
+            co_await engine::Delay(325);
+            if (!self) co_return;
+        }
+    }
+    for (engine::Task<>& flight : flights) co_await flight;
+}
+
 engine::Task<void> MenuController::HandleRewardsAndProgress() {
-    if (levelChest.isCompleteTask() || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
-    if (starChest.isCompleteTask() || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
+    if (levelChest.isCompleteTask || levelChest.GetFillBarProcess() >= 1) co_await HandleReward(levelChest);
+    if (starChest.isCompleteTask || starChest.GetFillBarProcess() >= 1) co_await HandleReward(starChest);
     co_await HandleNextStep();
 }
 
@@ -147,12 +235,34 @@ engine::Task<void> MenuController::HandleNextStep() {
             },
             token);
         token.ThrowIfCancellationRequested();
-        MenuCrownChallenge::UpdateCrownProgress().Forget();
+        if (MenuCrownChallenge* crown = MenuCrownChallenge::instance.Get()) {
+            crown->UpdateCrownProgress().Forget();
+        } else {
+            // A home screen without the widget has nothing to count.
+            if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->HideBlockUI();
+            MenuCrownChallenge::CrownUpdateHandled();
+        }
         co_await engine::WaitUntil([] { return MenuCrownChallenge::IsCrownUpdateHandled; }, token);
         token.ThrowIfCancellationRequested();
     }
     if (!self) co_return;
     CheckInitTutorial();
+    if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
+        engine::Prefs::SetInt(kFirstRacePopupKey, 1);
+        CheckShowBtnLevelRace();
+        if (UiManager* ui = UiManager::instance.Get()) {
+            co_await ui->LoadLevelRacePopUpUnlock();
+            co_await engine::WaitUntil(
+                [] {
+                    UiManager* still = UiManager::instance.Get();
+                    return !still || still->IsPopUpCloseHandle;
+                },
+                token);
+            token.ThrowIfCancellationRequested();
+        }
+    }
+    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
+    if (!self) co_return;
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
 }
@@ -164,6 +274,11 @@ void MenuController::CheckInitTutorial() {
         ui->InitTutorial("Tutorial_Level_11").Forget();
     else if (Configs::LevelIndex == 12 && !TutorialData::IsFinishTutLevel13)
         ui->InitTutorial("Tutorial_Level_13").Forget();
+}
+
+void MenuController::CheckShowBtnLevelRace() {
+    if (HomeBtnLevelRace* button = HomeBtnLevelRace::Instance())
+        button->GetGameObject().SetActive(Configs::LevelIndex + 1 > 9);
 }
 
 void MenuController::PlayGame() {

@@ -3,11 +3,14 @@
 // splash removed) and then one pass of the home flow, which after a won level counts it into the level
 // chest, adds its stars to the star chest, lets the road map advance and then turns Play on. Each step is
 // gated by its own saved flag, so a pass cut short by a stopped app repeats only what is still pending.
+#include <vector>
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/CancellationTokenSource.h"
 #include "engine/task/Task.h"
+
 #include "game/events/ChessManagerBase.h"
+#include "game/events/FlyRewardItem.h"
 #include "game/foundation/Singleton.h"
 
 class MenuController final : public Singleton<MenuController> {
@@ -16,6 +19,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Ref<engine::GameObject> levelInfoCanvas;  // the pre-level popup, inactive until Play
     LevelChessManager levelChest;
     StarChessManager starChest;
+    engine::Ref<FlyRewardItem> flyLevel;               // the won level's token
+    std::vector<engine::Ref<FlyRewardItem>> flyStars;  // caps the stars flown; the rest are added unflown
 
     void InitMenu(bool hasCinematic);
     void CheckNextLevel();
@@ -26,6 +31,8 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> UpdateLevelRoadMap();
     // Opens the pre-level popup's tutorial of this level, if it has one not yet done.
     void CheckInitTutorial();
+    // The race button shows from the level before the race's unlock on.
+    void CheckShowBtnLevelRace();
     // The Play button.
     void PlayGame();
     // A pass of the flow has ended, however it ended.
@@ -36,6 +43,8 @@ class MenuController final : public Singleton<MenuController> {
     void OnDestroy() override;
 
   private:
+    engine::Task<void> FlyLevelToken();
+    engine::Task<void> FlyStars(int stars);
     engine::Task<void> StartSequence();
     engine::Task<void> InitMenuFlow();
     engine::Task<void> RunFlow();

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/FreeGiftManager.h"
+#include "game/events/LevelRaceManager.h"
 #include "game/events/RewardGrant.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/SoundController.h"
@@ -106,6 +107,10 @@ void RoadMapController::Advance(int wonIndex) {
             }
     Configs::LevelIndex = wonIndex + 1;
     Configs::IsNextLevel = false;
+    if (LevelRaceManager* race = LevelRaceManager::instance.Get())
+        if (LevelRaceManager::IsRaceStart() && !race->IsSeasonEnd() &&
+            Configs::PlayerLevelRaceCount < race->SeasonMaxProgress)
+            Configs::PlayerLevelRaceCount = Configs::PlayerLevelRaceCount + 1;
     if (!batch.Commit()) engine::Log::Write("RoadMapController: the level advance could not be saved");
 }
 

@@ -9,9 +9,11 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
+#include "game/economy/ShopController.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/gameplay/GameFlags.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/LevelHudLink.h"
@@ -21,6 +23,7 @@
 #include "game/level_screens/PanelEndGame.h"
 #include "game/level_screens/PanelPauseGame.h"
 #include "game/level_screens/VictoryTransation.h"
+#include "game/services/IronSourceController.h"
 #include "game/story/TutorialController.h"
 
 void UIGameManager::Awake() {
@@ -242,8 +245,37 @@ engine::Task<void> UIGameManager::ShowVictoryTransation() {
 }
 
 engine::Task<void> UIGameManager::ShowShop() {
-    engine::Log::Write("UIGameManager: the shop is not in the level scene yet");
-    co_return;
+    if (ShopController::Instance() || shopLoading) co_return;
+    // The shop covers the banner's place; closing it brings both back unless the ads are removed.
+    if (popupBannerAds && popupBannerAds->IsActiveSelf()) {
+        popupBannerAds->SetActive(false);
+        IronSourceController::HideBanner();
+    }
+    engine::Ref<UIGameManager> self(this);
+    shopLoading = true;
+    engine::Transform* parent = popupCanvas ? popupCanvas.Get() : &GetTransform();
+    try {
+        co_await AddressablesManager::InstantiateGameObjectWithParent(ShopController::kAddress, *parent);
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the shop did not open: {}", e.what());
+    }
+    if (self) shopLoading = false;
+}
+
+engine::Task<void> UIGameManager::ShowRemoveAdPopUp() {
+    UiManager* ui = UiManager::instance.Get();
+    if (!ui || Configs::isRemoveAdsFull || isShowUIRemoveAds) co_return;
+    isShowUIRemoveAds = true;
+    if (popupBannerAds) popupBannerAds->SetActive(false);
+    engine::Ref<UIGameManager> self(this);
+    try {
+        co_await ui->LoadRemoveAdsPopUp();
+    } catch (const std::exception& e) {
+        engine::Log::Format("UIGameManager: the ad-removal popup did not open: {}", e.what());
+        if (!self) co_return;
+        isShowUIRemoveAds = false;
+        if (popupBannerAds) popupBannerAds->SetActive(true);
+    }
 }
 
 engine::Task<void> UIGameManager::ShowPauseGame() {

@@ -62,8 +62,12 @@ class UIGameManager final : public engine::Component {
     std::optional<EndGameType> GetShownEndGame() const { return shownEndGame; }
     // The win transition; its end opens the level-complete panel.
     engine::Task<void> ShowVictoryTransation();
-    // The level's shop; none is in the level scene yet, so it is logged and nothing opens.
+    // The level's shop as a popup over the level, unless one is open or on its way; completes when it is
+    // made. While it shows, the banner strip and the banner advert step aside.
     engine::Task<void> ShowShop();
+    // The plain ad-removal popup over the level, from the banner strip; the countdown stands still while it
+    // is open. A popup that cannot load gives the strip back.
+    engine::Task<void> ShowRemoveAdPopUp();
     // The pause panel over a running level; the level stands still until it is resumed.
     engine::Task<void> ShowPauseGame();
     engine::Task<void> ShowAskQuit();
@@ -109,6 +113,7 @@ class UIGameManager final : public engine::Component {
     bool levelShown = false;    // InitUI ran: the label names the level
     engine::Ref<engine::GameObject> purchaseBooster;
     bool purchaseLoading = false;
+    bool shopLoading = false;
     engine::EventHandle localeChanged;
 
     // --- LevelHudLink, connected while this is the live HUD

@@ -85,8 +85,9 @@ TEST(HomeFlowKill, KilledAtRandomMomentsOfTheAfterWinFlowTheRestartAdvancesExact
             const bool pending = engine::PreferenceStore(dir / "prefs.db").GetInt("IsNextLevel") == 1;
             ++(pending ? killedBeforeAdvance : killedAfterAdvance);
         }
+        // The restart runs the whole flow again, the level token's and the stars' flights included.
         for (int i = 0; i < kAtOnce; ++i)
-            children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 240);
+            children[static_cast<std::size_t>(i)] = StartZorv(dirs[static_cast<std::size_t>(i)], 450);
         for (int i = 0; i < kAtOnce; ++i) {
             int status = 0;
             waitpid(children[static_cast<std::size_t>(i)], &status, 0);

@@ -104,6 +104,8 @@ TEST_F(HomeFlowTest, AppStoppedAnywhereInTheAfterWinFlowAdvancesTheLevelExactlyO
         {
             StartupHarness first(dir);
             Configs::LevelIndex = 9;  // level 10 pays 100 coins
+            // The crown challenge's unlock at the next level waits for the player's taps; seen already.
+            engine::Prefs::SetInt("ShowTutCrown", 1);
             LeaveWonLevel(2);
             coins = Configs::Coin;
             first.Enter();

@@ -11,9 +11,12 @@
 #include "engine/ui/Text.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/ShopElementDetails.h"
+#include "game/economy/offers/ShopAnalytics.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/FirebaseController.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/services/LogEventTracking.h"
 
 namespace {
 
@@ -30,7 +33,13 @@ class ShopScreen : public foundation_test::FoundationUiFixture {
         iap->InitIap().Forget();
         Step();
     }
-    void TearDown() override { IAPController::Instance = nullptr; }
+    void TearDown() override {
+        IAPController::Instance = nullptr;
+        LogEventTracking::placementOpenShop = TrackingPlacement::home_shop;
+        FirebaseController::isFirebaseInitialized = false;
+        ShopElementDetails::trackShopBuy = nullptr;
+        ShopElementDetails::trackCoinSource = nullptr;
+    }
 
     ShopController& Open() {
         ui->ShowShop().Forget();
@@ -90,6 +99,59 @@ TEST_F(ShopScreen, CancelledPurchaseCreditsNothing) {
     services.store->FailPurchase(iap->productDatas[0], platform::PurchaseFailure::UserCancelled);
     EXPECT_EQ(Configs::Coin, coins);
     EXPECT_FALSE(overlay->loading->IsActiveSelf());
+}
+
+// The text parameter of an event, or empty.
+std::string TextOf(const platform::ScriptedAnalytics::Event& e, const std::string& name) {
+    for (const auto& p : e.parameters)
+        if (p.name == name)
+            if (auto* text = std::get_if<std::string>(&p.value)) return *text;
+    return {};
+}
+
+TEST_F(ShopScreen, CoinPurchaseIsTrackedOnTheTapAndOnTheGrantWithTheCoinsPlacedByWhyTheShopOpened) {
+    ShopAnalytics::Install();
+    FirebaseController::isFirebaseInitialized = true;
+    services.store->FinishInit(true);
+    ShopController& shop = Open();
+    struct Case {
+        TrackingPlacement reason;
+        std::vector<std::string> events;  // after the tap: name, placement of a source event
+        std::string booster;
+    };
+    const std::vector<Case> cases{
+        // The home shop's reason counts only on the home scene, and this one is not it.
+        {TrackingPlacement::home_shop, {"shop_buy", "shop_buy_success"}, ""},
+        {TrackingPlacement::not_enough_coin_buy_booster_normal,
+         {"shop_buy", "source:not_enough_coin_buy_booster_normal", "shop_buy_success"},
+         "Magnet"},
+        {TrackingPlacement::not_enough_coin_extra_time_normal,
+         {"shop_buy", "source:not_enough_coin_extra_time_normal", "shop_buy_success"},
+         ""},
+        {TrackingPlacement::free_coin, {"shop_buy", "shop_buy_success"}, ""},
+    };
+    for (const Case& c : cases) {
+        LogEventTracking::placementOpenShop = c.reason;
+        LogEventTracking::boosterName = "Magnet";
+        services.analytics->events.clear();
+        Press(*shop.coinElement[2]);
+        services.store->FailPurchase(iap->productDatas[2], platform::PurchaseFailure::UserCancelled);
+        ASSERT_EQ(services.analytics->events.size(), 1u) << "a cancelled purchase is no success";
+        Press(*shop.coinElement[2]);
+        services.store->CompletePurchase(iap->productDatas[2]);
+        std::vector<std::string> seen;
+        for (const auto& e : services.analytics->events) {
+            if (e.name == "shop_buy" || e.name == "shop_buy_success") {
+                EXPECT_EQ(TextOf(e, "package"), shop.coinElement[2]->id);
+                seen.push_back(e.name);
+            } else if (e.name == "source") {
+                EXPECT_EQ(TextOf(e, "booster"), c.booster);
+                seen.push_back("source:" + TextOf(e, "placement"));
+            }
+        }
+        seen.erase(seen.begin());  // the cancelled tap's
+        EXPECT_EQ(seen, c.events) << EnumName(c.reason);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The committed skeleton samples come from their sources: building one again gives the same files, and a
 // source with a bad shape fails with the asset's name.
+#include "tools/skeletons/ChestLooks.h"
 #include "tools/skeletons/SkeletonBuilder.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,20 @@ TEST(SkeletonBuilder, RebuiltCharacterMatchesTheCommittedFiles) {
     EXPECT_EQ(ReadFile(temp.path / "Character.png"),
               ReadFile(root / "assets/ZorvResources/Skeletons/Character.png"))
         << "run zorv_skeleton_builder and commit its output";
+}
+
+TEST(SkeletonBuilder, HomeChestsGrowFromTheSampleChestAndBuildToTheCommittedFiles) {
+    const fs::path root(ZORV_SOURCE_DIR);
+    const std::string grown = ChestLooks::Grow(ReadFile(root / "tools/skeletons/sources/Chest.json"));
+    EXPECT_EQ(grown, ReadFile(root / "tools/skeletons/sources/RewardChest.json")) << "run zorv_chest_grower";
+    SkeletonAsset asset = SkeletonBuilder::Build(grown, "RewardChest");
+    EXPECT_EQ(asset.json, ReadFile(root / "assets/ZorvResources/Skeletons/RewardChest.json"))
+        << "run zorv_skeleton_builder and commit its output";
+    auto chest = engine::SkeletonJson::Read(asset.json, "RewardChest.json");
+    for (const char* name : {"idle", "shake", "open", "opened", "reset"})
+        EXPECT_NE(chest->FindAnimation(name), nullptr) << name;
+    EXPECT_NE(chest->FindSkin("star"), nullptr);
+    EXPECT_THROW(ChestLooks::Grow(R"({"bones":[]})"), std::runtime_error);
 }
 
 TEST(SkeletonBuilder, SamplesHaveTheAnimationsSkinsAndEventsLaterScreensUse) {

@@ -1,0 +1,163 @@
+// The crown challenge's widget, introduction and road map and the level race's start popup and panel drawn
+// under a private Xvfb: each picture is saved (to ZORV_SCREENSHOT_DIR when set) and checked where its
+// parts must show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/App.h"
+#include "engine/core/Clock.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/RecyclingListView.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiImage.h"
+#include "game/events/CrownChallengeIntroduceManager.h"
+#include "game/events/CrownRoadMapManager.h"
+#include "game/events/CrownRoadMapNode.h"
+#include "game/events/LevelRaceManager.h"
+#include "game/events/LevelRacePlayerItemView.h"
+#include "game/events/LevelRacePopUpUnlock.h"
+#include "game/events/MenuCrownChallenge.h"
+#include "game/foundation/Configs.h"
+#include "game/foundation/UiManager.h"
+#include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/TempDir.h"
+
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+namespace {
+
+using Pixel = engine::Image::Pixel;
+
+engine::Rect ScreenRect(const engine::Component& c) {
+    return engine::RectTransformUtility::GetScreenRect(*c.GetComponent<engine::RectTransform>(), nullptr);
+}
+
+// Share of the rectangle's pixels that differ clearly from the home screen's cream backdrop.
+float DrawnShare(const engine::Image& image, const engine::Rect& r) {
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+            const Pixel p = image.AtScreen(x, y);
+            hit += std::abs(p.r - 252) + std::abs(p.g - 237) + std::abs(p.b - 219) > 60 ? 1 : 0;
+            ++all;
+        }
+    return all ? static_cast<float>(hit) / all : 0;
+}
+
+class EventsRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
+        engine::Log::SetQuiet(true);
+        app::AppOptions o;
+        o.fixedDt = 1.0 / 60.0;
+        o.dataDir = data.Path().string();
+        o.scene = "Menu";
+        game = std::make_unique<app::App>(o);
+        ASSERT_NE(game->GetRenderer(), nullptr);
+        engine::Input::Reset();
+        Configs::LevelIndex = 12;
+        game->EnterFirstScene();
+        game->RunFrames(90);
+        ASSERT_TRUE(MenuCrownChallenge::instance);
+        ASSERT_TRUE(LevelRaceManager::instance);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Log::SetQuiet(false);
+    }
+    engine::Image Shot(const std::string& name) {
+        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
+        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : engine::Image{};
+    }
+
+    engine::test::XvfbDisplay display;
+    const engine::TempDir data{"zorv-events-render"};
+    std::unique_ptr<app::App> game;
+};
+
+TEST_F(EventsRender, TheCrownWidgetItsIntroductionAndItsRoadMap) {
+    MenuCrownChallenge& crown = *MenuCrownChallenge::instance;
+    const engine::Image home = Shot("home-crown-challenge.png");
+    EXPECT_GT(DrawnShare(home, ScreenRect(*crown.activeChallenge)), 0.8f) << "the running card";
+    EXPECT_FALSE(crown.lockChallenge->GetGameObject().IsActiveSelf());
+
+    UiManager& ui = *UiManager::instance;
+    ui.LoadCrownChallengeIntroduce().Forget();
+    game->RunFrames(60);
+    auto* intro = engine::FindObjectOfType<CrownChallengeIntroduceManager>();
+    ASSERT_NE(intro, nullptr);
+    const engine::Image introShot = Shot("crown-introduction.png");
+    for (engine::UiImage* image : intro->GetGameObject().GetComponentsInChildren<engine::UiImage>())
+        if (image->GetGameObject().GetName() == "ActiveCrown") {
+            EXPECT_GT(DrawnShare(introShot, ScreenRect(*image)), 0.3f) << "the session's crown";
+        }
+    ui.ResleaseCrownChallengeIntroduce().Forget();
+
+    Configs::CurrentRoadMapLevel = 2;
+    Configs::TotalCrownsCollected = 7;
+    ui.LoadCrownChallengeRoadMap().Forget();
+    game->RunFrames(60);
+    ASSERT_TRUE(CrownRoadMapManager::instance);
+    engine::RecyclingListView& list = *CrownRoadMapManager::instance->list;
+    const std::vector<int> shown = list.GetVisibleIndices();
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_LE(shown.front(), 1) << "scrolled towards the step before the current one";
+    EXPECT_NE(std::find(shown.begin(), shown.end(), 2), shown.end()) << "the current step in view";
+    const engine::Image map = Shot("crown-road-map.png");
+    for (int index : shown) {
+        auto* node = list.FindView(index)->GetComponent<CrownRoadMapNode>();
+        EXPECT_EQ(node->iconTick->IsActiveSelf(), index < 2) << index;
+        EXPECT_EQ(node->vfxCurrent->IsActiveSelf(), index == 2) << index;
+        if (index == 2) {
+            EXPECT_GT(DrawnShare(map, ScreenRect(*node)), 0.8f);
+        }
+    }
+}
+
+TEST_F(EventsRender, TheRaceStartPopupAndThePanelWithFourOpponents) {
+    UiManager::instance->LoadLevelRacePopUpUnlock().Forget();
+    game->RunFrames(60);
+    auto* popup = engine::FindObjectOfType<LevelRacePopUpUnlock>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->btnStart->IsActiveSelf()) << "the first race is free";
+    Shot("level-race-start.png");
+    popup->StartLevelRaceFreeClick();
+    game->RunFrames(30);
+
+    LevelRaceManager& race = *LevelRaceManager::instance;
+    Configs::PlayerLevelRaceCount = 4;
+    const char* paces[] = {"", ",30,60,90,120,150,200,99999", ",100,200,99999", ",100,200,250,99999",
+                           ",99999"};
+    for (LevelRacePlayer& p : race.levelRacePlayers)
+        if (!p.IsPlayer) p.processLevelPath = paces[p.id];
+    race.SaveLevelRaceData();
+    dynamic_cast<engine::ManualClock&>(game->Loop().GetClock()).AdvanceWall(300);
+    race.Show();
+    game->RunFrames(150);
+    const engine::Image panel = Shot("level-race-panel.png");
+    ASSERT_EQ(race.levelRacePlayerItemViews.size(), 5u);
+    float lastX = 1e9f;
+    for (auto& ref : race.levelRacePlayerItemViews) {
+        LevelRacePlayerItemView& row = *ref;
+        EXPECT_GT(DrawnShare(panel, ScreenRect(row)), 0.8f);
+        const float x = row.carTF->GetAnchoredPosition().x;
+        EXPECT_LE(x, lastX) << "cars stand in the order of the places";
+        lastX = x;
+    }
+    EXPECT_TRUE(race.levelRacePlayers[1].IsPlayer) << "the player's 4 levels take second place";
+}
+
+}  // namespace

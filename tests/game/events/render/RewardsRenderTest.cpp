@@ -1,0 +1,97 @@
+// The claim popup drawn over the home screen under a private Xvfb: its reward cells before the claim and
+// in flight after it. Each picture is saved (to ZORV_SCREENSHOT_DIR when set) and checked where its parts
+// must show.
+#include <gtest/gtest.h>
+
+#include "app/App.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
+#include "game/economy/FlyCoin.h"
+#include "game/economy/HeaderUIManager.h"
+#include "game/events/ClaimYourRewardCanvas.h"
+#include "game/foundation/AddressablesManager.h"
+#include "game/foundation/Configs.h"
+#include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/TempDir.h"
+
+// The binary's leak checks are turned off once, in EventsRenderTest.cpp.
+
+namespace {
+
+// Share of the rectangle's pixels that are warm yellow (the coins).
+float GoldShare(const engine::Image& image, const engine::Rect& r) {
+    int hit = 0, all = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.YMax()); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.XMax()); ++x) {
+            const engine::Image::Pixel p = image.AtScreen(x, y);
+            hit += p.r > 200 && p.g > 150 && p.b < 140 ? 1 : 0;
+            ++all;
+        }
+    return all ? static_cast<float>(hit) / all : 0;
+}
+
+class RewardsRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
+        engine::Log::SetQuiet(true);
+        app::AppOptions o;
+        o.fixedDt = 1.0 / 60.0;
+        o.dataDir = data.Path().string();
+        game = std::make_unique<app::App>(o);
+        ASSERT_NE(game->GetRenderer(), nullptr);
+        engine::Input::Reset();
+        game->Scenes().LoadSceneImmediate("Menu");
+        game->RunFrames(60);
+    }
+    void TearDown() override {
+        game.reset();
+        engine::Log::SetQuiet(false);
+    }
+    engine::Image Shot(const std::string& name) {
+        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
+        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
+        EXPECT_TRUE(frame);
+        return frame ? *frame : engine::Image{};
+    }
+
+    engine::test::XvfbDisplay display;
+    const engine::TempDir data{"zorv-rewards-render"};
+    std::unique_ptr<app::App> game;
+};
+
+TEST_F(RewardsRender, TheClaimPopupShowsItsCellsThenFliesThemToWhereTheyLand) {
+    auto made = AddressablesManager::InstantiateGameObject(ClaimYourRewardCanvas::kAddress);
+    game->RunFrames(2);
+    ASSERT_TRUE(made.IsDone());
+    engine::Ref<engine::GameObject> popup = made.Result();
+    auto& claim = *popup->GetComponent<ClaimYourRewardCanvas>();
+    claim.Init({{0, 1, {{"Gold", 500}}}, {1, 1, {{"Boost_Magnet", 3}}}, {2, 1, {{"Life", 2}}}}, {},
+               TrackingPlacement::unknown);
+    claim.Show(0).Forget();
+    game->RunFrames(90);
+    engine::Transform& coinCell = claim.itemContainer->GetChild(0);
+    const engine::Rect coin = engine::RectTransformUtility::GetScreenRect(
+        *coinCell.GetGameObject().GetComponent<engine::RectTransform>(), nullptr);
+    const engine::Image shown = Shot("claim-popup.png");
+    EXPECT_GT(GoldShare(shown, coin), 0.1f) << "no coin in the coin cell";
+
+    const int coins = Configs::Coin;
+    claim.Claim();
+    game->RunFrames(40);
+    Shot("claim-popup-flying.png");
+    auto* cell = coinCell.GetGameObject().GetComponent<YourRewardItem>();
+    EXPECT_FALSE(cell->imgIcon->GetGameObject().IsActiveSelf()) << "the coins have left their cell";
+    int flying = 0;
+    for (const auto& c : HeaderUIManager::Instance()->flyCoin->coinsTF)
+        flying += c->GetGameObject().IsActiveInHierarchy() ? 1 : 0;
+    EXPECT_GT(flying, 0) << "no coin in the air";
+    game->RunFrames(240);
+    EXPECT_EQ(static_cast<int>(Configs::Coin), coins + 500);
+}
+
+}  // namespace
