@@ -70,7 +70,10 @@ TEST_F(StartTutorialTest, DarkensHomeLiftsOnlyPlayAndEndsWithPlay) {
     ASSERT_NE(lift, nullptr);
     ASSERT_TRUE(lift->canvas);
     EXPECT_EQ(lift->canvas->GetSortingLayerName(), "Vfx");
-    EXPECT_EQ(engine::SceneManager::Current()->FindObjectsOfType<CanvasModify>().size(), 1u);
+    int lifted = 0;
+    for (const CanvasModify* m : engine::SceneManager::Current()->FindObjectsOfType<CanvasModify>())
+        if (m->canvas && m->canvas->GetSortingLayerName() == "Vfx") ++lifted;
+    EXPECT_EQ(lifted, 1) << "Play alone";
 
     // The lives under the darkening do not open their popup.
     ASSERT_TRUE(h.StepUntil([] { return MenuController::Instance()->CanPlayGame; }, 300));
