@@ -268,10 +268,16 @@ void GlRenderer::RenderFrame() {
     for (std::size_t i = 1; i < s.cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameraLess(s.cameras[j], s.cameras[j - 1]); --j)
             std::swap(s.cameras[j], s.cameras[j - 1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
-    glViewport(0, 0, s.targetWidth, s.targetHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The first screen camera that clears to its colour clears the whole target anyway: a second full-screen
+    // clear costs the software rasteriser a millisecond.
+    const auto firstScreen = std::find_if(s.cameras.begin(), s.cameras.end(),
+                                          [](const Camera* c) { return !c->GetTargetTexture(); });
+    if (firstScreen == s.cameras.end() || (*firstScreen)->GetClearFlags() != CameraClearFlags::SolidColor) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
+        glViewport(0, 0, s.targetWidth, s.targetHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     s.opaqueCache.BeginFrame();
     const int drawsBefore = stats.drawCalls;
     Color sceneColor{0, 0, 0, 1};
