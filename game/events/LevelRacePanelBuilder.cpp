@@ -3,7 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -96,6 +98,11 @@ LevelRaceManager& LevelRacePanelBuilder::Build(engine::Transform& homePage, engi
     auto& race = raceRect.GetGameObject().AddComponent<LevelRaceManager>();
     engine::RectTransform& panelRect = OverlayKit::Stretch("LevelRacePanel", raceRect.GetTransform());
     engine::GameObject& panel = panelRect.GetGameObject();
+    // On the popups' layer, above the home page's chests and header, as the other popups are.
+    auto& canvas = panel.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingLayerName("PopUp");
+    panel.AddComponent<engine::GraphicRaycaster>();
     auto& group = panel.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     race.container = group;
