@@ -30,6 +30,7 @@ engine::Task<void> StoryController::InitChapter() {
         co_await AddressablesManager::InstantiateGameObject(ChapterAddress(chapter.id));
     if (!self || !scene) co_return;
     chapterController = scene->GetComponent<ChapterController>();
+    if (chapterController) chapterController->InitChapter();
 }
 
 engine::Task<void> StoryController::RunNextChapterAnimation() {

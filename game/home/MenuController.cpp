@@ -268,6 +268,8 @@ engine::Task<void> MenuController::HandleNextStep() {
         if (!story->IsStoriesUpdateHandled) co_return;
     }
     CheckInitTutorial();
+    if (StoryController* story = StoryController::Instance())
+        if (ChapterController* scene = story->GetCurrentChapterController()) scene->UpdateToolTip();
     if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
         engine::Prefs::SetInt(kFirstRacePopupKey, 1);
         CheckShowBtnLevelRace();
