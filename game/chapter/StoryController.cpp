@@ -71,6 +71,8 @@ engine::Task<void> StoryController::RunNextChapterAnimation() {
         if (overlay = ZorvManager::Instance.Get(); overlay) overlay->onShowAllUI.Invoke();
         pageRef->LockScrollRect(false);
         if (StoriesPageUIController::showHome) StoriesPageUIController::showHome();
+        // No chapter to enter: the home screen's pass, held since the popup opened, goes on.
+        if (story = StoriesManager::Instance.Get(); story) story->StoriesUpdateHandled();
     } else {
         co_await engine::Delay(1000);
         if (!self) co_return;

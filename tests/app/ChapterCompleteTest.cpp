@@ -29,10 +29,12 @@
 #include "game/chapter/ChapterCompleteCanvas.h"
 #include "game/chapter/StoriesPageUIController.h"
 #include "game/chapter/StoryController.h"
+#include "game/chapter/TalkingController.h"
 #include "game/events/ChessRewardManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/TGlobal.h"
 #include "game/foundation/TutorialData.h"
 #include "game/foundation/UserInfo.h"
 #include "game/foundation/ZorvManager.h"
@@ -263,6 +265,10 @@ TEST_F(ChapterCompleteTest, TheLastChaptersClaimLeavesTheStoryWaitingForNewChapt
         StoriesPageUIController& page = *StoriesPageUIController::Instance();
         EXPECT_TRUE(page.scrollRect->IsEnabled()) << "the list scrolls again";
         EXPECT_FLOAT_EQ(page.GetCommingSoon()->GetLocalScale().x, 1) << "the coming-soon card pulsed back";
+        EXPECT_TRUE(h.StepUntil(PlayAccepted, 120))
+            << "the home screen is handed back, not left without Play";
+        EXPECT_EQ(TalkingController::instance->txtLevel->GetText(),
+                  TGlobal::GetLocalizedString("Zorv", "new_chapters_are_coming_soon"));
     }
     StartupHarness again(dataDir);
     again.Enter();
