@@ -73,7 +73,9 @@ LevelRacePlayerItemView& Row(engine::Transform& parent, int place) {
 }
 
 void BuildHomeButton(engine::Transform& home) {
-    engine::RectTransform& rect = OverlayKit::Rect("BtnLevelRace", home, {1, 0.5f}, {-24, 330}, {200, 200});
+    // The shadow is the face's sibling: both stand in the holder, which hides them together.
+    engine::RectTransform& holder = OverlayKit::Rect("BtnLevelRace", home, {1, 0.5f}, {-24, 330}, {200, 200});
+    engine::RectTransform& rect = OverlayKit::Stretch("Face", holder.GetTransform());
     OverlayKit::ShadowBehind(rect, 40, 18, 8, Color(0, 0, 0, 0.25f));
     OverlayKit::Rounded(rect, 40, Color{0.20f, 0.62f, 0.90f});
     auto& button = rect.GetGameObject().AddComponent<engine::Button>();
@@ -81,7 +83,7 @@ void BuildHomeButton(engine::Transform& home) {
         .SetRaycastTarget(false);
     engine::RectTransform& dot = OverlayKit::Rect("RedNoti", rect.GetTransform(), {1, 1}, {6, 6}, {44, 44});
     OverlayKit::Rounded(dot, 22, Color{0.95f, 0.20f, 0.25f}).SetRaycastTarget(false);
-    auto& homeButton = rect.GetGameObject().AddComponent<HomeBtnLevelRace>();
+    auto& homeButton = holder.GetGameObject().AddComponent<HomeBtnLevelRace>();
     homeButton.redNoti = dot.GetGameObject();
     engine::Ref<HomeBtnLevelRace> self(homeButton);
     (void)button.OnClick().Add([self] {
