@@ -132,7 +132,7 @@ void ChapterCompleteCanvas::ClaimDone() {
               rewardItems, 7, [rewards] { OnRewardClaimed(rewards); }, TrackingPlacement::unknown)
             .Forget();
     } else {
-        engine::Log::Write("ChapterCompleteCanvas: no popup loader; the chapter's rewards wait");
+        engine::Log::Write("ChapterCompleteCanvas: no popup loader; the chapter's rewards cannot be shown");
     }
     AddressablesManager::ReleaseInstance(engine::Ref<engine::GameObject>(GetGameObject()));
 }
