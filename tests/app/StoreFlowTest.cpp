@@ -65,6 +65,20 @@ class StoreFlow : public ::testing::Test {
                 return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
             },
             300));
+        // The day's first home screen of a running starter-pack offer shows the pack: closed as a player
+        // would.
+        h.Step(10);
+        for (auto* view : engine::SceneManager::Current()->FindObjectsOfType<StarterPackUIController>()) {
+            if (view->inShop) continue;
+            h.TapUi(
+                *view->GetTransform().Find("Main/BtnClose")->GetGameObject().GetComponent<engine::Button>());
+            ASSERT_TRUE(h.StepUntil([] { return !FindStarterPopup(); }, 120));
+        }
+    }
+    static bool FindStarterPopup() {
+        for (auto* view : engine::SceneManager::Current()->FindObjectsOfType<StarterPackUIController>())
+            if (!view->inShop) return true;
+        return false;
     }
     // The header's coin button, then the shop's list brought to the element.
     static ShopController& OpenShop(StartupHarness& h) {
