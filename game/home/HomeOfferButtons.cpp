@@ -53,10 +53,10 @@ engine::GameObject& MakeTile(const TileSpec& spec, engine::Transform& page, Menu
     }
     // One line across the tile's foot, shrunk to fit: the languages' captions differ much in length.
     engine::RectTransform& captionRect =
-        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 36, 44});
+        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 66, 44});
     engine::Text& caption =
         OverlayKit::Label(captionRect, "", {.fontSize = 30, .outline = kCaptionInk, .outlineWidth = 0.35f});
-    caption.SetAutoSizing(true, 16, 30);
+    caption.SetAutoSizing(true, 20, 30);
     caption.SetRaycastTarget(false);
     caption.GetGameObject().AddComponent<LocalizedText>().key = spec.captionKey;
 
@@ -72,17 +72,17 @@ engine::GameObject& MakeTile(const TileSpec& spec, engine::Transform& page, Menu
 void HomeOfferButtons::Build(engine::Transform& homePage, MenuController& menu) {
     // Two by two between the chests, above the road map and below the chapter's pictures.
     const TileSpec checkIn{"BtnDailyCheckIn",         "daily_checkin", &UiSprites::IconCheckIn,
-                           Color{1.0f, 0.62f, 0.22f}, {-80, 40},       &MenuController::ShowDaiLyCheckIn};
+                           Color{1.0f, 0.62f, 0.22f}, {-95, 40},       &MenuController::ShowDaiLyCheckIn};
     const TileSpec starter{"BtnStarterPack",           "starter_pack", &UiSprites::IconGift,
-                           Color{0.93f, 0.33f, 0.52f}, {80, 40},       &MenuController::ShowStarterPack};
+                           Color{0.93f, 0.33f, 0.52f}, {95, 40},       &MenuController::ShowStarterPack};
     const TileSpec removeAds{"BtnRemoveAds",        "remove_ads",
                              &UiSprites::IconNoAds, Color{0.36f, 0.66f, 0.30f},
-                             {-80, -130},           &MenuController::ShowRemoveAdPopUp};
+                             {-95, -130},           &MenuController::ShowRemoveAdPopUp};
     const TileSpec removeAdsCoins{"BtnRemoveAdsDouble",
                                   "remove_ads",
                                   &UiSprites::IconNoAds,
                                   Color{0.20f, 0.62f, 0.90f},
-                                  {80, -130},
+                                  {95, -130},
                                   &MenuController::ShowRemoveAdDoublePopUp,
                                   &UiSprites::Coin};
     menu.btnDailyCheckIn = MakeTile(checkIn, homePage, menu);
