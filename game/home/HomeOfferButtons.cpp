@@ -53,7 +53,7 @@ engine::GameObject& MakeTile(const TileSpec& spec, engine::Transform& page, Menu
     }
     // One line across the tile's foot, shrunk to fit: the languages' captions differ much in length.
     engine::RectTransform& captionRect =
-        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 66, 44});
+        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 56, 44});
     engine::Text& caption =
         OverlayKit::Label(captionRect, "", {.fontSize = 30, .outline = kCaptionInk, .outlineWidth = 0.35f});
     caption.SetAutoSizing(true, 20, 30);
@@ -70,20 +70,17 @@ engine::GameObject& MakeTile(const TileSpec& spec, engine::Transform& page, Menu
 }  // namespace
 
 void HomeOfferButtons::Build(engine::Transform& homePage, MenuController& menu) {
-    // Two by two between the chests, above the road map and below the chapter's pictures.
+    // Two at each side of the band between the road map and the bottom bar, clear of the chapter scene.
     const TileSpec checkIn{"BtnDailyCheckIn",         "daily_checkin", &UiSprites::IconCheckIn,
-                           Color{1.0f, 0.62f, 0.22f}, {-95, 40},       &MenuController::ShowDaiLyCheckIn};
+                           Color{1.0f, 0.62f, 0.22f}, {-420, -610},    &MenuController::ShowDaiLyCheckIn};
     const TileSpec starter{"BtnStarterPack",           "starter_pack", &UiSprites::IconGift,
-                           Color{0.93f, 0.33f, 0.52f}, {95, 40},       &MenuController::ShowStarterPack};
+                           Color{0.93f, 0.33f, 0.52f}, {-240, -610},   &MenuController::ShowStarterPack};
     const TileSpec removeAds{"BtnRemoveAds",        "remove_ads",
                              &UiSprites::IconNoAds, Color{0.36f, 0.66f, 0.30f},
-                             {-95, -130},           &MenuController::ShowRemoveAdPopUp};
-    const TileSpec removeAdsCoins{"BtnRemoveAdsDouble",
-                                  "remove_ads",
-                                  &UiSprites::IconNoAds,
-                                  Color{0.20f, 0.62f, 0.90f},
-                                  {95, -130},
-                                  &MenuController::ShowRemoveAdDoublePopUp,
+                             {240, -610},           &MenuController::ShowRemoveAdPopUp};
+    const TileSpec removeAdsCoins{"BtnRemoveAdsDouble",  "remove_ads",
+                                  &UiSprites::IconNoAds, Color{0.20f, 0.62f, 0.90f},
+                                  {420, -610},           &MenuController::ShowRemoveAdDoublePopUp,
                                   &UiSprites::Coin};
     menu.btnDailyCheckIn = MakeTile(checkIn, homePage, menu);
     menu.btnStarterPack = MakeTile(starter, homePage, menu);
