@@ -5,6 +5,7 @@
 #include "app/MenuScene.h"
 #include "app/Tutorials.h"
 #include "engine/assets/AssetSystem.h"
+#include "game/chapter/ChapterCompleteCanvas.h"
 #include "game/chapter/ChapterSceneBuilder.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
@@ -48,6 +49,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
     ChessRewardManager::RegisterPrefab();
+    ChapterCompleteCanvas::RegisterPrefab();
     ChestProcessPuManager::RegisterPrefabs();
     ClaimYourRewardCanvas::RegisterPrefab();
     SimplePopupReward::RegisterPrefab();
