@@ -81,5 +81,10 @@ engine::Task<void> StoryMaskController::HideDialog() {
     if (box->imgCharacter) engine::UiTweens::Fade(*box->imgCharacter, 0, 0.25f);
     if (box->chatBox) engine::Tweens::Scale(box->chatBox->GetTransform(), 0.0f, 0.25f);
     co_await engine::Delay(200);
-    if (box && box->dialog) engine::UiTweens::AnchorPosX(*box->dialog, ConversationView::kDialogRestX, 0.25f);
+    if (!box || !box->dialog) co_return;
+    // Out of the way once out of sight: its boxes would still take the taps meant for what comes next.
+    engine::Ref<engine::RectTransform> dialog = box->dialog;
+    engine::UiTweens::AnchorPosX(*dialog, ConversationView::kDialogRestX, 0.25f).OnComplete([dialog] {
+        if (dialog) dialog->GetGameObject().SetActive(false);
+    });
 }
