@@ -19,6 +19,7 @@
 
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
+#include "ZorvChild.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
@@ -322,33 +323,15 @@ TEST_F(ChapterCompleteTest, AClaimKilledAtAnyMomentPaysOnceCountsTheChapterOnceA
     int killedMidGrant = 0;
     for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
         std::vector<std::filesystem::path> dirs;
-        std::vector<pid_t> pids;
-        std::vector<int> reads;
+        std::vector<int> delays;
         for (int i = 0; i < kAtOnce; ++i) {
             dirs.push_back(FreshDir("chapter-kill"));
-            int fds[2];
-            ASSERT_EQ(pipe(fds), 0);
-            pids.push_back(child(dirs.back(), fds[1], true));
-            close(fds[1]);
-            reads.push_back(fds[0]);
+            delays.push_back(killAfterMs(random));
         }
-        std::vector<std::thread> killers;
-        std::vector<char> tapped(kAtOnce, 0);
-        for (int i = 0; i < kAtOnce; ++i) {
-            const auto delay = std::chrono::milliseconds(killAfterMs(random));
-            killers.emplace_back([fd = reads[static_cast<std::size_t>(i)],
-                                  pid = pids[static_cast<std::size_t>(i)], delay,
-                                  &tap = tapped[static_cast<std::size_t>(i)]] {
-                char byte = 0;
-                tap = read(fd, &byte, 1) == 1 ? 1 : 0;
-                close(fd);
-                if (tap) std::this_thread::sleep_for(delay);
-                kill(pid, SIGKILL);
-                int status = 0;
-                waitpid(pid, &status, 0);
-            });
-        }
-        for (std::thread& killer : killers) killer.join();
+        const std::vector<char> tapped = zorv_child::KillEachAfterItsTap(
+            dirs, [&](const std::filesystem::path& dir, int tapFd) { return child(dir, tapFd, true); },
+            delays);
+        std::vector<pid_t> pids(kAtOnce);
         for (char tap : tapped) ASSERT_TRUE(tap) << "the chapter's reward claim was never reached";
         for (const auto& dir : dirs)
             if (engine::PreferenceStore(dir / "prefs.db").HasKey(PendingRewardGrants::kKey)) ++killedMidGrant;

@@ -51,6 +51,37 @@ inline void KillEachAfter(const std::vector<pid_t>& children, const std::vector<
     }
 }
 
+// Starts one child per folder through start(dir, tapFd) (a fork that writes a byte to tapFd at its first
+// claim tap), and kills each its own delay (ms) after that byte, at once when it never came. Per child:
+// whether the tap came.
+template <typename Start>
+std::vector<char> KillEachAfterItsTap(const std::vector<std::filesystem::path>& dirs, Start start,
+                                      const std::vector<int>& delaysMs) {
+    std::vector<pid_t> pids;
+    std::vector<int> reads;
+    for (const auto& dir : dirs) {
+        int fds[2] = {-1, -1};
+        if (pipe(fds) != 0) return std::vector<char>(dirs.size(), 0);
+        pids.push_back(start(dir, fds[1]));
+        close(fds[1]);
+        reads.push_back(fds[0]);
+    }
+    std::vector<char> tapped(dirs.size(), 0);
+    std::vector<std::thread> killers;
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+        killers.emplace_back([fd = reads[i], pid = pids[i], delay = delaysMs[i], &tap = tapped[i]] {
+            char byte = 0;
+            tap = read(fd, &byte, 1) == 1 ? 1 : 0;
+            close(fd);
+            if (tap) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            kill(pid, SIGKILL);
+            int status = 0;
+            waitpid(pid, &status, 0);
+        });
+    for (std::thread& killer : killers) killer.join();
+    return tapped;
+}
+
 // The shipped services, answering without delay, in a new data folder.
 inline void WriteQuickServices(const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
