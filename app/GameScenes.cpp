@@ -6,6 +6,7 @@
 #include "app/Tutorials.h"
 #include "engine/assets/AssetSystem.h"
 #include "game/chapter/ChapterSceneBuilder.h"
+#include "game/chapter/ChapterTransitionController.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferCredit.h"
@@ -42,6 +43,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Menu", &MenuScene::Build);
     if (engine::AssetSystem* assets = engine::AssetSystem::Current())
         ChapterSceneBuilder::RegisterPrefabs(*assets);
+    ChapterTransitionController::RegisterPrefab();
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();

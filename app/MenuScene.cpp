@@ -16,12 +16,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/chapter/StoryController.h"
+#include "game/cinema/CinematicLayer.h"
 #include "game/economy/HeaderBar.h"
 #include "game/economy/LifeManager.h"
 #include "game/events/CrownWidgetBuilder.h"
 #include "game/events/HomeChests.h"
 #include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
+#include "game/foundation/HideUIListen.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
@@ -99,6 +101,8 @@ void MenuScene::Build(engine::Scene&) {
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
     canvas.SetSortingLayerName("UI");
     root.AddComponent<engine::GraphicRaycaster>();
+    // Steps aside while a chapter intro holds the screen.
+    root.AddComponent<HideUIListen>();
     engine::Transform& t = root.GetTransform();
 
     // No backdrop: the chapter scene shows through the home page.
@@ -149,6 +153,7 @@ void MenuScene::Build(engine::Scene&) {
         boosts.AddComponent<BoostManager>();
     }
     HeaderBar::BuildOnOwnCanvas();
+    CinematicLayer::Build();
 }
 
 }  // namespace app

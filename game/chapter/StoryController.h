@@ -7,6 +7,7 @@
 #include "engine/task/Task.h"
 #include "game/chapter/ChapterController.h"
 #include "game/foundation/Singleton.h"
+#include "game/story/ChapterTransition.h"
 
 class StoryController final : public Singleton<StoryController> {
   public:
@@ -20,4 +21,10 @@ class StoryController final : public Singleton<StoryController> {
     // Stores the chapter's level background and instantiates its scene. A missing scene fails the load.
     engine::Task<void> InitChapter();
     ChapterController* GetCurrentChapterController() const { return chapterController.Get(); }
+    // Starts the intro conversation on the transition canvas; completes once it has started. Its end
+    // stores the intro as done; so does a canvas that cannot load, since the home flow waits for that.
+    engine::Task<void> ShowTransition(ChapterTransition chapterTransition);
+
+  private:
+    engine::Task<void> EndTransition();
 };
