@@ -38,6 +38,7 @@ class HomeProfileTest : public ::testing::Test {
     std::unique_ptr<StartupHarness> Boot(int levelIndex = -1) {
         auto h = std::make_unique<StartupHarness>(dataDir);
         if (levelIndex >= 0) Configs::LevelIndex = levelIndex;
+        StartupHarness::PastTheFirstLevel();
         h->Enter();
         EXPECT_TRUE(h->StepUntil([&] { return h->AtMenu(); }, 600));
         EXPECT_TRUE(h->StepUntil(
@@ -74,10 +75,10 @@ class HomeProfileTest : public ::testing::Test {
     std::filesystem::path dataDir;
 };
 
-TEST_F(HomeProfileTest, ANewPlayerHasTwoOpenAvatarsAndALockedOneTellsItsLevel) {
+TEST_F(HomeProfileTest, AfterTheFirstLevelTwoAvatarsAreOpenAndALockedOneTellsItsLevel) {
     auto h = Boot();
     ChooseAvatarGrid& editor = OpenEditor(*h);
-    EXPECT_EQ(UserProfileAssistant::Instance()->txtLevel->GetText(), "1");
+    EXPECT_EQ(UserProfileAssistant::Instance()->txtLevel->GetText(), "2");
     for (int id = 1; id <= 17; ++id) {
         SCOPED_TRACE(id);
         if (id == 17) editor.grid->ScrollTo(16), h->Step(2);

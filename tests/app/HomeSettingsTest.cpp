@@ -47,6 +47,7 @@ class HomeSettingsTest : public ::testing::Test {
 
     std::unique_ptr<StartupHarness> Boot(const nlohmann::json& settings = {}) {
         auto h = std::make_unique<StartupHarness>(dataDir, settings);
+        StartupHarness::PastTheFirstLevel();
         h->Enter();
         EXPECT_TRUE(h->StepUntil([&] { return h->AtMenu(); }, 600));
         EXPECT_TRUE(h->StepUntil(

@@ -62,7 +62,8 @@ TEST_F(QuestDeliveryTest, TheWonItemFliesOntoItsStoryObjectWhichTakesItsEarnedLo
     ASSERT_TRUE(h.StepUntil([&] { return delivery.flyObjectItem->GetGameObject().IsActiveSelf(); }, 30));
     EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 1) << "the delivery comes before the advance";
 
-    ASSERT_TRUE(h.StepUntil(PlayAccepted, 600));
+    // The magnet, which opens with level 3, is announced on the way.
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 600));
     EXPECT_TRUE(delivery.isFinishRewardConverstation);
     EXPECT_FALSE(delivery.flyObjectItem->GetGameObject().IsActiveSelf());
     EXPECT_FLOAT_EQ(door.spriteRenderer->GetColor().a, 1);
@@ -88,7 +89,7 @@ TEST_F(QuestDeliveryTest, AnAppStoppedAnywhereInTheDeliveryEndsWithTheItemDelive
         second.Enter();
         ASSERT_TRUE(second.StepUntil([&] { return second.AtMenu() && Door(); }, 600));
         bool flew = false;
-        ASSERT_TRUE(second.StepUntil(
+        ASSERT_TRUE(second.StepUntilPastAnnouncements(
             [&] {
                 flew = flew || !RoadMapController::Instance()->questItemDelivery->isFinishRewardConverstation;
                 return PlayAccepted();

@@ -151,6 +151,10 @@ class StartupHarness {
     }
 
     void Enter() { game->EnterFirstScene(); }
+    // A player who has won the first level: at home before it, the first-game tutorial takes no tap but Play.
+    static void PastTheFirstLevel() {
+        if (Configs::LevelIndex == 0) Configs::LevelIndex = 1;
+    }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) {
             game->RunFrames(1);

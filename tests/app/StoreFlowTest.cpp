@@ -22,6 +22,7 @@
 #include "game/economy/offers/ShopRemoveAdsPack.h"
 #include "game/economy/offers/StarterPackUIController.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/TutorialData.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/home/MenuController.h"
@@ -46,8 +47,13 @@ class StoreFlow : public ::testing::Test {
         std::filesystem::remove_all(dataDir);
     }
 
-    // Home, and the store answering.
-    static void ReachMenu(StartupHarness& h) {
+    // Home, and the store answering. A new player's Play goes straight into the first level, whose
+    // tutorial, taken before, would hold every tap but the one it teaches.
+    static void ReachMenu(StartupHarness& h, bool newPlayer = false) {
+        if (newPlayer)
+            TutorialData::IsFinishTutLevel1 = true;
+        else
+            StartupHarness::PastTheFirstLevel();
         h.Enter();
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, kMenuFrames)) << "at " << h.ActiveScene();
         ASSERT_TRUE(
@@ -175,7 +181,7 @@ TEST_F(StoreFlow, AdRemovalHidesTheBannerStopsInterstitialsAndSurvivesARestart) 
 
 TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntilItsThanksAreClosed) {
     StartupHarness h(dataDir);
-    ReachMenu(h);
+    ReachMenu(h, true);
     h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
     ASSERT_TRUE(h.StepUntil(
         [] {
@@ -210,7 +216,7 @@ TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntil
 
 TEST_F(StoreFlow, LevelShopIsAPopupOverTheLevelThatSellsCoinsAndGivesTheBannerBackWhenClosed) {
     StartupHarness h(dataDir);
-    ReachMenu(h);
+    ReachMenu(h, true);
     h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
     ASSERT_TRUE(h.StepUntil(
         [] {

@@ -75,6 +75,8 @@ class HomeRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        // The first level won: before it, the first-game tutorial darkens home.
+        Configs::LevelIndex = 1;
         game->EnterFirstScene();
         for (int i = 0; i < 900 && !HomeReady(); ++i) game->RunFrames(1);
         ASSERT_TRUE(HomeReady());
