@@ -7,6 +7,7 @@
 #include "engine/assets/AssetSystem.h"
 #include "game/chapter/ChapterSceneBuilder.h"
 #include "game/chapter/ChapterTransitionController.h"
+#include "game/cinema/Story6Cinematics.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferCredit.h"
@@ -44,6 +45,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     if (engine::AssetSystem* assets = engine::AssetSystem::Current())
         ChapterSceneBuilder::RegisterPrefabs(*assets);
     ChapterTransitionController::RegisterPrefab();
+    Story6Cinematics::RegisterPrefabs();
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();

@@ -19,6 +19,7 @@
 #include "game/foundation/ResourceSpite.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TextFontManager.h"
+#include "game/foundation/TextMeshWriter.h"
 #include "game/foundation/TextWriter.h"
 #include "game/foundation/UiManager.h"
 #include "game/foundation/VibrationController.h"
@@ -86,6 +87,7 @@ void LongLivedManagers::Build() {
     if (!OstrelNativeCode::instance) Kept<OstrelNativeCode>("OstrelNativeCode");
     if (!ResourceSpite::instances) Kept<ResourceSpite>("ResourceSpite");
     if (!TextWriter::instance) Kept<TextWriter>("TextWriter");
+    if (!TextMeshWriter::instance) Kept<TextMeshWriter>("TextMeshWriter");
     // The font manager lives with the scene that applies the language, as it asks.
     if (!TextFontManager::Instance())
         engine::GameObject::Create("TextFontManager").AddComponent<TextFontManager>();

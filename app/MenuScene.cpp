@@ -18,6 +18,7 @@
 #include "game/chapter/StoryController.h"
 #include "game/cinema/CinematicLayer.h"
 #include "game/economy/HeaderBar.h"
+#include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/events/CrownWidgetBuilder.h"
 #include "game/events/HomeChests.h"
@@ -152,7 +153,7 @@ void MenuScene::Build(engine::Scene&) {
         engine::DontDestroyOnLoad(boosts);
         boosts.AddComponent<BoostManager>();
     }
-    HeaderBar::BuildOnOwnCanvas();
+    HeaderBar::BuildOnOwnCanvas().GetGameObject().AddComponent<HideUIListen>();
     CinematicLayer::Build();
 }
 

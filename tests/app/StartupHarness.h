@@ -19,7 +19,6 @@
 #include "app/App.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -28,6 +27,7 @@
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/foundation/LoadingController.h"
+#include "tests/support/StoryIntros.h"
 
 namespace startup_test {
 
@@ -124,25 +124,10 @@ class StartupHarness {
         o.assetsDir = assetsDir;
         game = std::make_unique<app::App>(o);
         engine::Input::Reset();
-        // The flows under test start past the chapters' intros; the story's own tests bring them back.
-        for (const std::string& key : StoryIntroKeys()) engine::Prefs::SetInt(key, 1);
+        story_intros::MarkAllSeen();
     }
     // Every chapter's intro plays again where its chapter starts.
-    static void ForgetStoryIntros() {
-        for (const std::string& key : StoryIntroKeys()) engine::Prefs::DeleteKey(key);
-    }
-    // The intro-done key of each shipped chapter: "chapter_" + levelStart + "_intro" + id.
-    static std::vector<std::string> StoryIntroKeys() {
-        std::vector<std::string> keys;
-        const auto folder = std::filesystem::path(ZORV_SOURCE_DIR) / "assets/Resources/Stories/Chapters";
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            std::ifstream in(entry.path());
-            const nlohmann::json chapter = nlohmann::json::parse(in).at("chapter");
-            keys.push_back("chapter_" + std::to_string(chapter.at("levelStart").get<int>()) + "_intro" +
-                           chapter.at("id").get<std::string>());
-        }
-        return keys;
-    }
+    static void ForgetStoryIntros() { story_intros::ForgetAll(); }
     ~StartupHarness() {
         game.reset();
         engine::Input::Reset();

@@ -132,12 +132,11 @@ TEST_F(StoryContentTest, DescriptionsIntrosAndRewardsAreComplete) {
                     << "the chapter's video";
             }
             EXPECT_TRUE(kind != ChapterTransitionType::HelpHerVideo_Intro || c.intro.conversations.empty());
-            // Skeleton cinematics have no template yet, and the help-her outro never plays.
-            EXPECT_NE(kind, ChapterTransitionType::Spine_Intro);
-            EXPECT_NE(kind, ChapterTransitionType::Spine_Outro);
+            // The help-her outro never plays; the skeleton kinds' templates are checked with the cinematics.
             EXPECT_NE(kind, ChapterTransitionType::HelpHerVideo_Outro);
         }
-        EXPECT_EQ(c.outro.chapterTransitionType, ChapterTransitionType::None) << "no chapter-end video plays";
+        EXPECT_NE(c.outro.chapterTransitionType, ChapterTransitionType::Video_Outro)
+            << "no chapter-end video plays";
         ASSERT_FALSE(c.completeRewards.empty());
         for (const RewardItemData& r : c.completeRewards) {
             const bool known = std::any_of(EnumMembers(RewardType{}).begin(), EnumMembers(RewardType{}).end(),
