@@ -54,8 +54,8 @@ engine::WorldText& Speech(const char* name, engine::Transform& parent, Vector3 p
     GameObject& g = GameObject::Create(name, &parent);
     g.GetTransform().SetLocalPosition(pos);
     auto& text = g.AddComponent<engine::WorldText>();
-    text.SetFontSize(0.22f);
-    text.SetSize({1.9f, 0.9f});
+    text.SetFontSize(0.2f);
+    text.SetSize({1.5f, 0.9f});
     text.SetWordWrapping(true);
     text.SetRichText(true);
     text.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Bottom);
@@ -132,8 +132,8 @@ std::unique_ptr<GameObject> BuildIntro() {
     auto& intro = root->AddComponent<Story6IntroManager>();
     GameObject& scene = BuildScene(root->GetTransform(), intro);
     intro.spineIntro = engine::Ref<GameObject>(&scene);
-    intro.txt_boy_chat = Speech("txt_boy_chat", scene.GetTransform(), {-0.5f, 1.0f, kSpeechZ});
-    intro.txt_girl_chat = Speech("txt_girl_chat", scene.GetTransform(), {1.75f, 0.5f, kSpeechZ});
+    intro.txt_boy_chat = Speech("txt_boy_chat", scene.GetTransform(), {-0.1f, 1.2f, kSpeechZ});
+    intro.txt_girl_chat = Speech("txt_girl_chat", scene.GetTransform(), {1.55f, 1.0f, kSpeechZ});
     engine::Text* narration = nullptr;
     BuildCanvas(root->GetTransform(), intro, &narration);
     intro.txtintro = *narration;
@@ -145,7 +145,7 @@ std::unique_ptr<GameObject> BuildOutro() {
     auto& outro = root->AddComponent<Story6OutroManager>();
     GameObject& scene = BuildScene(root->GetTransform(), outro);
     outro.spineIntro = engine::Ref<GameObject>(&scene);
-    outro.txt_boy_chat = Speech("txt_boy_chat", scene.GetTransform(), {-0.5f, 1.0f, kSpeechZ});
+    outro.txt_boy_chat = Speech("txt_boy_chat", scene.GetTransform(), {-0.1f, 1.2f, kSpeechZ});
     BuildCanvas(root->GetTransform(), outro, nullptr);
     return root;
 }
