@@ -29,6 +29,11 @@
 
 namespace app {
 
+namespace {
+// Frames a directly entered scene waits for its texts; the tables are small files read on a worker.
+constexpr int kLocaleFramesBound = 300;
+}  // namespace
+
 App::App(const AppOptions& opts) : options(opts) {
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     if (options.assetsDir.empty()) options.assetsDir = engine::AssetCatalog::DefaultRoot().string();
@@ -155,6 +160,10 @@ void App::RunFrames(int count) {
 }
 
 void App::EnterFirstScene() {
+    // A scene entered directly lays its texts out as it starts: its language's tables come first.
+    if (options.scene != "Loading")
+        for (int i = 0; i < kLocaleFramesBound && !l10n->IsReady() && !loop->IsQuitRequested(); ++i)
+            loop->RunFrame();
     scenes->LoadSceneImmediate(options.scene);
 #ifdef ZORV_DEBUG_TOOLS
     DebugPanel::Build();

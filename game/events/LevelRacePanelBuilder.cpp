@@ -3,7 +3,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -71,7 +73,9 @@ LevelRacePlayerItemView& Row(engine::Transform& parent, int place) {
 }
 
 void BuildHomeButton(engine::Transform& home) {
-    engine::RectTransform& rect = OverlayKit::Rect("BtnLevelRace", home, {1, 0.5f}, {-24, 330}, {200, 200});
+    // The shadow is the face's sibling: both stand in the holder, which hides them together.
+    engine::RectTransform& holder = OverlayKit::Rect("BtnLevelRace", home, {1, 0.5f}, {-24, 330}, {200, 200});
+    engine::RectTransform& rect = OverlayKit::Stretch("Face", holder.GetTransform());
     OverlayKit::ShadowBehind(rect, 40, 18, 8, Color(0, 0, 0, 0.25f));
     OverlayKit::Rounded(rect, 40, Color{0.20f, 0.62f, 0.90f});
     auto& button = rect.GetGameObject().AddComponent<engine::Button>();
@@ -79,7 +83,7 @@ void BuildHomeButton(engine::Transform& home) {
         .SetRaycastTarget(false);
     engine::RectTransform& dot = OverlayKit::Rect("RedNoti", rect.GetTransform(), {1, 1}, {6, 6}, {44, 44});
     OverlayKit::Rounded(dot, 22, Color{0.95f, 0.20f, 0.25f}).SetRaycastTarget(false);
-    auto& homeButton = rect.GetGameObject().AddComponent<HomeBtnLevelRace>();
+    auto& homeButton = holder.GetGameObject().AddComponent<HomeBtnLevelRace>();
     homeButton.redNoti = dot.GetGameObject();
     engine::Ref<HomeBtnLevelRace> self(homeButton);
     (void)button.OnClick().Add([self] {
@@ -96,6 +100,11 @@ LevelRaceManager& LevelRacePanelBuilder::Build(engine::Transform& homePage, engi
     auto& race = raceRect.GetGameObject().AddComponent<LevelRaceManager>();
     engine::RectTransform& panelRect = OverlayKit::Stretch("LevelRacePanel", raceRect.GetTransform());
     engine::GameObject& panel = panelRect.GetGameObject();
+    // On the popups' layer, above the home page's chests and header, as the other popups are.
+    auto& canvas = panel.AddComponent<engine::Canvas>();
+    canvas.SetOverrideSorting(true);
+    canvas.SetSortingLayerName("PopUp");
+    panel.AddComponent<engine::GraphicRaycaster>();
     auto& group = panel.AddComponent<engine::CanvasGroup>();
     group.SetAlpha(0);
     race.container = group;

@@ -161,7 +161,7 @@ TEST_F(CrownAndRaceTest, ARaceStartedThenClosedTwentyMinutesShowsItsOpponentsMov
         wall = ClockOf(h).UtcEpochSeconds();
         h.Enter();
         ASSERT_TRUE(h.StepUntil([&] { return h.AtMenu() && PlayAccepted(); }, kMenuFrames));
-        h.TapUi(*HomeBtnLevelRace::Instance()->GetGameObject().GetComponent<engine::Button>());
+        h.TapUi(*HomeBtnLevelRace::Instance()->GetGameObject().GetComponentInChildren<engine::Button>());
         ASSERT_TRUE(h.StepUntil([] { return engine::FindObjectOfType<LevelRacePopUpUnlock>(); }, 120));
         h.Step(40);
         h.TapUi(ButtonNamed(engine::FindObjectOfType<LevelRacePopUpUnlock>()->GetGameObject(), "BtnStart"));

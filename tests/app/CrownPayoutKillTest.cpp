@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zorv_child::KillEachAfter;
 using zorv_child::StartZorv;
 using zorv_child::WriteQuickServices;
 
@@ -57,14 +58,7 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
             delays.push_back(killAfterMs(random));
             children.push_back(StartZorv(dirs.back(), 100000));
         }
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kAtOnce; ++i) {
-            std::this_thread::sleep_until(start +
-                                          std::chrono::milliseconds(delays[static_cast<std::size_t>(i)]));
-            kill(children[static_cast<std::size_t>(i)], SIGKILL);
-            int status = 0;
-            waitpid(children[static_cast<std::size_t>(i)], &status, 0);
-        }
+        KillEachAfter(children, delays);
         for (const fs::path& dir : dirs) {
             const bool pending =
                 engine::PreferenceStore(dir / "prefs.db").GetInt("CurrentCrownCollected") > 0;

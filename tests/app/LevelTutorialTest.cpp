@@ -395,6 +395,17 @@ TEST_F(LevelTutorialTest, ARaisedObjectGoneBeforeItsTapMovesTapThreeOnToTheGoals
 // The pre-level popup at a level with a level-start tutorial, opened from the home screen's Play.
 class PreLevelTutorialTest : public LevelTutorialTest {
   protected:
+    // Home at this level index, its pre-level tutorial T loaded.
+    template <typename T>
+    void EnterHomeWith(StartupHarness& h, int levelIndex) {
+        Configs::LevelIndex = levelIndex;
+        h.Enter();
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                return MenuController::Instance() && MenuController::Instance()->CanPlayGame && T::Instance;
+            },
+            900));
+    }
     template <typename T>
     void OpenPopupUntilShown(StartupHarness& h, int tile) {
         h.TapUi(*FindButton("btnPlay"));
@@ -435,14 +446,7 @@ class PreLevelTutorialTest : public LevelTutorialTest {
 
 TEST_F(PreLevelTutorialTest, BombTutorialReturnsAtEveryOpeningUntilPlayAndAtEveryVisitWhileTheBombIsLocked) {
     StartupHarness h(dataDir);
-    Configs::LevelIndex = 5;
-    h.Enter();
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            return MenuController::Instance() && MenuController::Instance()->CanPlayGame &&
-                   TuturialLevel11::Instance;
-        },
-        900));
+    EnterHomeWith<TuturialLevel11>(h, 5);
     OpenPopupUntilShown<TuturialLevel11>(h, 0);
     h.TapUi(*LevelInfoCanvas::Instance->btnClose);
     ExpectHiddenNotEnded<TuturialLevel11>(h, 0);
@@ -457,14 +461,7 @@ TEST_F(PreLevelTutorialTest, BombTutorialReturnsAtEveryOpeningUntilPlayAndAtEver
 
 TEST_F(PreLevelTutorialTest, MegaClockTutorialHidesOnItsToggleAndEndsForGoodOnceTheClockRuns) {
     StartupHarness h(dataDir);
-    Configs::LevelIndex = 12;
-    h.Enter();
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            return MenuController::Instance() && MenuController::Instance()->CanPlayGame &&
-                   TuturialLevel13::Instance;
-        },
-        900));
+    EnterHomeWith<TuturialLevel13>(h, 12);
     OpenPopupUntilShown<TuturialLevel13>(h, 1);
     SelectYourBoosterItem& clock = *LevelInfoCanvas::Instance->GetSelectYourBoosterItem(1);
     h.TapUi(clock);

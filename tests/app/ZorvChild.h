@@ -6,10 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +38,17 @@ inline pid_t StartZorv(const std::filesystem::path& dir, int frames, bool fixedS
         _exit(127);
     }
     return pid;
+}
+
+// Kills the children in turn, each no sooner than its own delay (ms) after the call, and reaps each.
+inline void KillEachAfter(const std::vector<pid_t>& children, const std::vector<int>& delaysMs) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(delaysMs[i]));
+        kill(children[i], SIGKILL);
+        int status = 0;
+        waitpid(children[i], &status, 0);
+    }
 }
 
 // The shipped services, answering without delay, in a new data folder.

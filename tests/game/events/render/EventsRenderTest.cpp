@@ -17,7 +17,9 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/RecyclingListView.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/events/ChestRewardController.h"
 #include "game/events/CrownChallengeIntroduceManager.h"
 #include "game/events/CrownRoadMapManager.h"
 #include "game/events/CrownRoadMapNode.h"
@@ -85,6 +87,9 @@ TEST_F(EventsRender, TheCrownWidgetItsIntroductionAndItsRoadMap) {
     const engine::Image home = Shot("home-crown-challenge.png");
     EXPECT_GT(DrawnShare(home, ScreenRect(*crown.activeChallenge)), 0.8f) << "the running card";
     EXPECT_FALSE(crown.lockChallenge->GetGameObject().IsActiveSelf());
+    // Entered directly, home still lays out its texts from the player's language.
+    for (auto* text : engine::SceneManager::Current()->FindObjectsOfType<engine::Text>())
+        EXPECT_EQ(text->GetText().find("table null"), std::string::npos) << text->GetGameObject().GetName();
 
     UiManager& ui = *UiManager::instance;
     ui.LoadCrownChallengeIntroduce().Forget();
@@ -150,6 +155,13 @@ TEST_F(EventsRender, TheRaceStartPopupAndThePanelWithFourOpponents) {
         lastX = x;
     }
     EXPECT_TRUE(race.levelRacePlayers[1].IsPlayer) << "the player's 4 levels take second place";
+    // The home page's wooden chest stands behind the panel's card: where it is, the card's violet shows.
+    for (auto* chest : engine::SceneManager::Current()->FindObjectsOfType<ChestRewardController>()) {
+        if (chest->skin != "default") continue;
+        EXPECT_GT(screen_share::ShareOf(panel, ScreenRect(*chest->iconContainer),
+                                        [](const Pixel& p) { return p.b > p.r + 30 && p.b > p.g + 40; }),
+                  0.6f);
+    }
 }
 
 }  // namespace
