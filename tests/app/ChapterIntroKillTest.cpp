@@ -2,17 +2,14 @@
 // the video and its close into the conversation: nothing of the intro is stored half-done, so the restart
 // prepares and plays the video again, and the saved progress is untouched.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ZorvChild.h"
@@ -21,6 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using zorv_child::KillEachAfter;
 using zorv_child::StartZorv;
 using zorv_child::WriteQuickServices;
 
@@ -85,13 +83,7 @@ TEST_F(ChapterIntroKill, KilledAnywhereInTheIntroTheRestartPlaysItAgainAndKeepsT
             delays.push_back(killAfterMs(random));
             children.push_back(StartZorv(dirs.back(), 100000));
         }
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kAtOnce; ++i) {
-            std::this_thread::sleep_until(start +
-                                          std::chrono::milliseconds(delays[static_cast<std::size_t>(i)]));
-            kill(children[static_cast<std::size_t>(i)], SIGKILL);
-        }
-        WaitAll(children);
+        KillEachAfter(children, delays);
         std::vector<std::uintmax_t> logAt;
         for (int i = 0; i < kAtOnce; ++i) {
             logAt.push_back(LogSize(dirs[static_cast<std::size_t>(i)]));

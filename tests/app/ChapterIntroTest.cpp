@@ -11,15 +11,18 @@
 
 #include "StartupHarness.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
 #include "game/chapter/ChapterTransitionController.h"
 #include "game/chapter/StoryController.h"
 #include "game/cinema/CinematicManager.h"
+#include "game/cinema/HelpHerPanel.h"
 #include "game/cinema/VideoPlayerController.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
@@ -86,6 +89,20 @@ class ChapterIntroTest : public ::testing::Test {
             std::ofstream(video, std::ios::binary | std::ios::trunc) << *bytes;
         else
             fs::remove(video);
+        return assetsDir.string();
+    }
+
+    // The shipped content with the second chapter opening on a help-her video, without lines.
+    std::string AssetsWithHelpHerSecondChapter() {
+        assetsDir = FreshDir("chapter-intro-assets");
+        fs::copy(fs::path(ZORV_SOURCE_DIR) / "assets", assetsDir, fs::copy_options::recursive);
+        const fs::path file = assetsDir / "Resources/Stories/Chapters/02.json";
+        std::ifstream in(file);
+        nlohmann::json record = nlohmann::json::parse(in);
+        in.close();
+        record["chapter"]["intro"] = {{"chapterTransitionType", 5},
+                                      {"conversations", nlohmann::json::array()}};
+        std::ofstream(file) << record.dump(2);
         return assetsDir.string();
     }
 
@@ -173,6 +190,71 @@ TEST_F(ChapterIntroTest, SkipClosesTheVideoThroughBlackAndHandsOverToTheConversa
     ASSERT_TRUE(h.StepUntil([] { return bool(ChapterTransitionController::instance); }, 60));
     EXPECT_EQ(TellIntro(h), 2);
     EXPECT_TRUE(h.StepUntil(CanPlay, 300));
+}
+
+TEST_F(ChapterIntroTest, QuickShowFinishesTheTypingAndSkipEndsTheConversationOnce) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 65;  // chapter 3, whose intro has lines and no cinematic
+    StartupHarness::ForgetStoryIntros();
+    h.Enter();
+    ASSERT_TRUE(h.StepUntil([] { return bool(ChapterTransitionController::instance); }, kMenuFrames));
+    ChapterTransitionController* canvas = ChapterTransitionController::instance.Get();
+    int framesToSkip = 0;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            ++framesToSkip;
+            return IsShown(canvas->btnQuickShowMsg.Get()) && !canvas->txtDialogue->GetText().empty();
+        },
+        120));
+    // Mid-typing, a tap on the line shows it whole and offers Continue; the line is not yet confirmed.
+    EXPECT_NE(canvas->txtDialogue->GetText().find("<color=#00000000>"), std::string::npos);
+    h.TapUi(*canvas->btnQuickShowMsg.Get());
+    EXPECT_EQ(canvas->txtDialogue->GetText().find("<color"), std::string::npos)
+        << canvas->txtDialogue->GetText();
+    EXPECT_TRUE(IsShown(canvas->btnContinue.Get()));
+    EXPECT_FALSE(canvas->checkDialogDone);
+    h.TapUi(*canvas->btnContinue.Get());
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            ++framesToSkip;
+            return IsShown(canvas->btnSkip.Get());
+        },
+        240));
+    EXPECT_GE(framesToSkip + 9, 120) << "Skip is never offered before 2 s";
+    // Skip on the second line ends the conversation: no further line, the intro told once.
+    h.TapUi(*canvas->btnSkip.Get());
+    EXPECT_TRUE(canvas->isSkip);
+    ASSERT_TRUE(h.StepUntil([] { return !ChapterTransitionController::instance; }, 120));
+    EXPECT_EQ(engine::Prefs::GetInt("chapter_66_intro3"), 1);
+    ASSERT_TRUE(h.StepUntil(CanPlay, 300));
+    h.Step(40);
+    EXPECT_FLOAT_EQ(engine::Camera::Main()->GetOrthographicSize(), 5) << "the letterbox's zoom is undone";
+}
+
+TEST_F(ChapterIntroTest, HelpHerVideoStopsOnItsLastFrameUnderThePanelWhoseButtonStartsTheLevel) {
+    StartupHarness h(dataDir, {}, {}, AssetsWithHelpHerSecondChapter());
+    StartAtSecondChapter(h);
+    ASSERT_TRUE(h.StepUntil([] { return Video() && Video()->IsPlayingVideo(); }, kMenuFrames));
+    VideoPlayerController* video = Video();
+    bool skipOffered = false;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            skipOffered = skipOffered || IsShown(video->btnSkip.Get());
+            return !video->IsPlayingVideo();
+        },
+        60 * 8));
+    EXPECT_FALSE(skipOffered) << "a help-her video offers no skip";
+    h.Step(2);
+    EXPECT_TRUE(IsShown(video->canvasGroupVideo.Get())) << "its last frame stays on screen";
+    EXPECT_TRUE(video->renderTexture) << "the texture is kept";
+    EXPECT_EQ(engine::Prefs::GetInt(kSecondChapterIntroKey), 1) << "the end is reported at once";
+    HelpHerPanel* panel = CinematicManager::Instance()->helpHer.Get();
+    ASSERT_TRUE(h.StepUntil(
+        [&] { return panel->btnHelpHer->IsInteractable() && panel->hand->IsActiveInHierarchy(); }, 90));
+    EXPECT_FALSE(ChapterTransitionController::instance) << "no lines to tell";
+    h.TapUi(*panel->btnHelpHer.Get());
+    EXPECT_TRUE(h.StepUntil([&] { return h.ActiveScene() == "GamePlay"; }, 300))
+        << "the level starts at once";
 }
 
 struct BrokenVideo {
