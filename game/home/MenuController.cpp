@@ -126,8 +126,10 @@ engine::Task<void> MenuController::InitMenuFlow(bool hasCinematic) {
                 .Forget();
     } else {
         PlayMusic("bgm_home");
-        TellIntroConversation();
-        if (Configs::LevelIndex == 0) {
+        // A told intro starts the first-game tutorial at its end: both at once would cover Play with the
+        // dialog while the tutorial points at it.
+        const bool telling = TellIntroConversation();
+        if (Configs::LevelIndex == 0 && !telling) {
             co_await engine::Delay(500);
             if (!self) co_return;
             if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
@@ -169,19 +171,18 @@ void MenuController::OnIntroCinematicDone(ChapterTransitionType type) {
     if (chapter) chapter->isShowIntroDone(true);
 }
 
-// Without a cinematic: an intro with lines is told on the transition canvas; any other counts as told.
-void MenuController::TellIntroConversation() {
+// Without a cinematic: an intro with lines is told on the transition canvas (true); any other counts as
+// told.
+bool MenuController::TellIntroConversation() {
     const Chapter* chapter = CurrentChapter();
-    if (!chapter) return;
-    if (chapter->isShowIntroDone() || chapter->intro.conversations.empty()) {
+    if (!chapter) return false;
+    StoryController* story = StoryController::Instance();
+    if (chapter->isShowIntroDone() || chapter->intro.conversations.empty() || !story) {
         chapter->isShowIntroDone(true);
-        return;
+        return false;
     }
-    if (StoryController* story = StoryController::Instance()) {
-        story->ShowTransition(chapter->intro).Forget();
-    } else {
-        chapter->isShowIntroDone(true);
-    }
+    story->ShowTransition(chapter->intro).Forget();
+    return true;
 }
 
 void MenuController::PlayMusic(const char* name) {

@@ -55,7 +55,7 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> LoadChapterScene();
     engine::Task<void> InitMenuFlow(bool hasCinematic);
     void OnIntroCinematicDone(ChapterTransitionType type);
-    void TellIntroConversation();
+    bool TellIntroConversation();
     static void PlayMusic(const char* name);
     // Null without a story in this scene.
     static const Chapter* CurrentChapter();

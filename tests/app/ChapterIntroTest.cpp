@@ -27,6 +27,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/home/MenuController.h"
+#include "game/story/TutorialStartNewGame.h"
 
 namespace {
 
@@ -255,6 +256,30 @@ TEST_F(ChapterIntroTest, HelpHerVideoStopsOnItsLastFrameUnderThePanelWhoseButton
     h.TapUi(*panel->btnHelpHer.Get());
     EXPECT_TRUE(h.StepUntil([&] { return h.ActiveScene() == "GamePlay"; }, 300))
         << "the level starts at once";
+}
+
+TEST_F(ChapterIntroTest, FirstStartTellsTheFirstChaptersIntroBeforeTheFirstGameTutorial) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 0;
+    StartupHarness::ForgetStoryIntros();
+    h.Enter();
+    auto tutorialShown = [] {
+        TutorialStartNewGame* t = TutorialStartNewGame::instance.Get();
+        return t && t->bg && t->bg->GetGameObject().IsActiveSelf();
+    };
+    bool overlapped = false;
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            overlapped = overlapped || (ChapterTransitionController::instance && tutorialShown());
+            return ChapterTransitionController::instance &&
+                   IsShown(ChapterTransitionController::instance->btnContinue.Get());
+        },
+        kMenuFrames));
+    h.Step(60);
+    EXPECT_FALSE(overlapped || tutorialShown()) << "the tutorial waits for the intro";
+    EXPECT_EQ(TellIntro(h), 2);
+    EXPECT_TRUE(h.StepUntil(tutorialShown, 120)) << "the intro's end starts the first-game tutorial";
+    EXPECT_TRUE(h.StepUntil(CanPlay, 300));
 }
 
 struct BrokenVideo {
