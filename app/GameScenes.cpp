@@ -5,6 +5,7 @@
 #include "app/MenuScene.h"
 #include "app/Tutorials.h"
 #include "engine/assets/AssetSystem.h"
+#include "game/chapter/ChapterCompleteCanvas.h"
 #include "game/chapter/ChapterSceneBuilder.h"
 #include "game/chapter/ChapterTransitionController.h"
 #include "game/cinema/Story6Cinematics.h"
@@ -52,6 +53,7 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     FreeLivePopUpController::RegisterPrefab();
     GifForYouController::RegisterPrefab();
     ChessRewardManager::RegisterPrefab();
+    ChapterCompleteCanvas::RegisterPrefab();
     ChestProcessPuManager::RegisterPrefabs();
     ClaimYourRewardCanvas::RegisterPrefab();
     SimplePopupReward::RegisterPrefab();

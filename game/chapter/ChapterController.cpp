@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "game/chapter/TalkingController.h"
 #include "game/story/StoriesManager.h"
 
 void ChapterController::Awake() {
@@ -31,6 +32,19 @@ void ChapterController::Start() {
     for (const engine::Ref<StoryObject>& o : storyObjects)
         if (levelOf.count(o->GetGameObject().GetName()) && o->objectType == ObjectType::ObjectItem)
             o->SetActiveState();
+    UpdateToolTip();
+}
+
+void ChapterController::InitChapter() {
+    if (CharacterController* heroine = characterController.Get()) heroine->InitData();
+}
+
+void ChapterController::UpdateToolTip() {
+    TalkingController* bubble = TalkingController::instance.Get();
+    StoriesManager* story = StoriesManager::Instance.Get();
+    if (!bubble || !story) return;
+    const Quest* active = story->GetCurrentChapter().GetActiveQuest();
+    bubble->SetRequieLevel(active && GetStoryObjectType(*active) ? active->level : -1);
 }
 
 StoryObject* ChapterController::GetStoryObjectType(const Quest& quest) const {

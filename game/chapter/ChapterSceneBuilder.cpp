@@ -14,11 +14,15 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/ui/WorldText.h"
 #include "game/chapter/ChapterController.h"
+#include "game/chapter/CharacterController.h"
 #include "game/chapter/FadeStoryObject.h"
 #include "game/chapter/NormalStoryObject.h"
 #include "game/chapter/StoryController.h"
 #include "game/chapter/StoryObjectPicture.h"
+#include "game/chapter/TalkingController.h"
 #include "game/foundation/UiSprites.h"
 
 namespace {
@@ -31,6 +35,8 @@ using engine::Vector3;
 const Color kSilhouette{0.1f, 0.1f, 0.2f, 0.7f};
 constexpr float kFrameWidth = 1.25f;  // world units; the spots are 1.3 apart
 constexpr float kPictureWidth = 1.0f;
+constexpr float kBubbleWidth = 3.0f;  // at its shown scale of one half: 1.5 x 0.56 units on screen
+constexpr float kBubbleHeight = 1.12f;
 
 GameObject& Child(const char* name, engine::Transform& parent, Vector3 local = {}) {
     std::unique_ptr<GameObject> g = GameObject::NewDetached(name);
@@ -65,7 +71,59 @@ engine::ParticleSystem& UnlockBurst(engine::Transform& parent) {
     return vfx;
 }
 
+// A worn item has no frame of its own: it flies onto the heroine, whose look changes.
+void DressSpot(const StorySpotLayout& spot, engine::Transform& root) {
+    GameObject& g = Child(spot.name.c_str(), root, {spot.x, spot.y, 0});
+    auto& object = g.AddComponent<FadeStoryObject>();
+    object.objectType = ObjectType::DressItem;
+    object.vfxUlockItem = &UnlockBurst(g.GetTransform());
+    object.cameraSize = spot.cameraSize;
+    object.focusPos = {spot.x, spot.y, -10};
+}
+
+// Her bubble sits over her head; it stays shrunk to nothing until it pops.
+TalkingController& Bubble(const HeroineLayout& heroine, engine::Transform& parent) {
+    GameObject& g = Child("TalkBubble", parent, {0, 0, -0.2f});
+    g.GetTransform().SetLocalScale({0, 0, 1});
+    auto& bubble = g.AddComponent<TalkingController>();
+    for (const BubbleSpot& spot : heroine.levelPos) bubble.levelPos.push_back({spot.level, {spot.x, spot.y}});
+    auto& back = Picture("bg", g.GetTransform(), Color::White(), 3);
+    if (auto sprite = UiSprites::Get(UiSprites::PanelInner)) {
+        back.SetSprite(sprite);
+        const float s = kBubbleWidth / sprite->GetSize().x;
+        back.GetTransform().SetLocalScale({s, s * kBubbleHeight / kBubbleWidth, 1});
+    }
+    auto& text = Child("txtLevel", g.GetTransform(), {0, 0, -0.05f}).AddComponent<engine::WorldText>();
+    text.SetFontSize(0.4f);
+    text.SetSize({kBubbleWidth - 0.3f, kBubbleHeight - 0.12f});
+    text.SetWordWrapping(true);
+    text.SetAlignment(engine::TextAlignH::Center, engine::TextAlignV::Middle);
+    text.SetColor(Color{0.36f, 0.16f, 0.05f});
+    text.SetSortingOrder(4);
+    bubble.txtLevel = text;
+    return bubble;
+}
+
+CharacterController& Heroine(const HeroineLayout& heroine, engine::Transform& root) {
+    GameObject& g = Child("Heroine", root, {heroine.x, heroine.y, -0.1f});
+    auto& skeleton = g.AddComponent<engine::SkeletonAnimation>();
+    skeleton.SetScale(heroine.scale);
+    auto& skin = g.AddComponent<CharacterSkinController>();
+    skin.skeletonAddress = heroine.skeleton;
+    skin.characterSkeleton = skeleton;
+    skin.characterSkins = heroine.characterSkins;
+    skin.characterAnims = heroine.characterAnims;
+    auto& character = g.AddComponent<CharacterController>();
+    character.characterSkinController = skin;
+    Bubble(heroine, g.GetTransform());
+    return character;
+}
+
 void Spot(const StorySpotLayout& spot, engine::Transform& root) {
+    if (static_cast<ObjectType>(spot.objectType) == ObjectType::DressItem) {
+        DressSpot(spot, root);
+        return;
+    }
     GameObject& g = Child(spot.name.c_str(), root, {spot.x, spot.y, 0});
     auto& frame = Picture("frame", g.GetTransform(), Color{1, 1, 1, 0.9f}, 0);
     if (auto sprite = UiSprites::Get(UiSprites::PanelInner)) {
@@ -108,12 +166,13 @@ void Spot(const StorySpotLayout& spot, engine::Transform& root) {
 
 std::unique_ptr<GameObject> ChapterSceneBuilder::Build(const ChapterSceneLayout& layout) {
     std::unique_ptr<GameObject> root = GameObject::NewDetached("Chapter " + layout.id);
-    root->AddComponent<ChapterController>();
+    auto& controller = root->AddComponent<ChapterController>();
     engine::Transform& t = root->GetTransform();
     // Far behind the spots, and wider and taller than any phone's view of the camera at size 5.
     Slab("sky", t, {0, 2, 6}, {16, 16, 0.1f}, layout.sky);
     Slab("ground", t, {0, -4.2f, 5}, {16, 6, 0.1f}, layout.ground);
     for (const StorySpotLayout& spot : layout.objects) Spot(spot, t);
+    if (!layout.heroine.skeleton.empty()) controller.characterController = Heroine(layout.heroine, t);
     return root;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The authored layout of one chapter scene (built-in resource "Stories/Scenes/<nn>"): its colours and one
-// story object per quest, with the look that changes when the quest is earned. A plain value.
+// story object per quest, with the look that changes when the quest is earned, and the heroine. A plain
+// value.
 #include <array>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "game/chapter/CharacterSkinController.h"
 
 struct StorySpotLayout {
     std::string name;      // the quest's focusPart
@@ -16,13 +19,32 @@ struct StorySpotLayout {
     float cameraSize = 5;  // the delivery's zoom
 };
 
+struct BubbleSpot {
+    int level = 0;
+    float x = 0, y = 0;  // local to the heroine, world units
+};
+
+// The heroine: where she stands, her skeleton, her looks by stage and her moods; no skeleton, no heroine.
+struct HeroineLayout {
+    std::string skeleton;
+    float x = 0, y = 0;
+    float scale = 0.01f;  // world units per skeleton unit
+    std::vector<CharacterSkin> characterSkins;
+    std::vector<CharacterAnim> characterAnims;
+    std::vector<BubbleSpot> levelPos;
+};
+
 struct ChapterSceneLayout {
     std::string id;
     std::array<float, 3> sky{1, 1, 1};
     std::array<float, 3> ground{1, 1, 1};
     std::vector<StorySpotLayout> objects;
+    HeroineLayout heroine;
 };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StorySpotLayout, name, look, objectType, picture, x, y,
                                                 cameraSize)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleSpot, level, x, y)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeroineLayout, skeleton, x, y, scale, characterSkins,
+                                                characterAnims, levelPos)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects, heroine)

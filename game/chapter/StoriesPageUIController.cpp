@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -87,6 +88,13 @@ StoryChapterElement& StoriesPageUIController::BuildCard(const Chapter& chapter) 
     engine::RectTransform& picture = OverlayKit::Rect("imgThumbnail", t, {0, 0.5f}, {30, 0}, {340, 340});
     element.imgThumbnail = &OverlayKit::Rounded(picture, 32, kPictureBack);
     element.imgThumbnail->SetRaycastTarget(false);
+    // The finished picture waits left of the frame, clipped, and slides over the old one.
+    picture.GetGameObject().AddComponent<engine::RectMask2D>();
+    engine::RectTransform& finished =
+        OverlayKit::Rect("imgThumbnail_new", picture.GetTransform(), {0.5f, 0.5f}, {-340, 0}, {340, 340});
+    element.imgThumbnail_new = &OverlayKit::Rounded(finished, 32, Color::White());
+    element.imgThumbnail_new->SetRaycastTarget(false);
+    finished.GetGameObject().SetActive(false);
 
     engine::RectTransform& name = OverlayKit::Rect("txtChapterName", t, {0.5f, 1}, {185, -30}, {530, 70});
     element.txtChapterName = &OverlayKit::Label(name, "", {.fontSize = 54, .color = kName});
@@ -104,7 +112,10 @@ StoryChapterElement& StoriesPageUIController::BuildCard(const Chapter& chapter) 
     (void)help.OnClick().Add([self] {
         if (self) self->HelpClick();
     });
+    helpHolder.GetGameObject().AddComponent<engine::CanvasGroup>();
     element.btnHelp = helpHolder.GetGameObject();
+    element.handTutorial = Icon("handTutorial", t, {-60, -40}, UiSprites::Hand);
+    element.handTutorial->SetActive(false);
     element.btnHelpDisable = Icon("btnHelpDisable", t, {-70, 36}, UiSprites::Lock);
     element.btnDone = Icon("btnDone", t, {-70, 36}, UiSprites::Tick);
     return element;
@@ -128,6 +139,34 @@ void StoriesPageUIController::InitChapterElements(const std::vector<IChapter>& c
         soon->GetGameObject().SetActive(true);
     }
     if (rt && scrollRect) TGlobal::ScrollToRectTransform(*scrollRect, *rt, 0, {210, 210}).Forget();
+}
+
+engine::Task<void> StoriesPageUIController::ScrollToCurrentChapter(float time) {
+    engine::Ref<StoriesPageUIController> self(this);
+    StoriesManager* story = StoriesManager::Instance.Get();
+    engine::Transform* parent = chapterElementParent.Get();
+    if (!story || !parent || !scrollRect) co_return;
+    const int index = story->currentChapterIndex;
+    engine::Transform* target =
+        index >= 0 && index < parent->GetChildCount() ? &parent->GetChild(index) : commingSoon.Get();
+    engine::RectTransform* rect =
+        target ? target->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) co_return;
+    rt = *rect;
+    co_await TGlobal::ScrollToRectTransform(*scrollRect, *rect, time, {210, 210});
+}
+
+void StoriesPageUIController::LockScrollRect(bool isLock) {
+    if (engine::ScrollRect* scroll = scrollRect.Get()) scroll->SetEnabled(!isLock);
+}
+
+void StoriesPageUIController::FullRect() {
+    if (engine::ScrollRect* scroll = scrollRect.Get())
+        if (auto* view = scroll->GetGameObject().GetComponent<engine::RectTransform>()) {
+            // The viewport stands on the bar; 205 units lower its bottom edge is past the screen's.
+            const engine::Vector2 min = view->GetOffsetMin();
+            view->SetOffsetMin({min.x, kBarHeight - 205});
+        }
 }
 
 std::vector<StoryChapterElement*> StoriesPageUIController::Cards() const {

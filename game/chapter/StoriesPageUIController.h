@@ -6,6 +6,7 @@
 
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/task/Task.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/chapter/StoryChapterElement.h"
@@ -14,8 +15,9 @@
 
 class StoriesPageUIController final : public Singleton<StoriesPageUIController> {
   public:
-    // Shows the home page at once; set by the home pages, which sit above this module.
+    // Show the home page or this page at once; set by the home pages, which sit above this module.
     static inline std::function<void()> showHome;
+    static inline std::function<void()> showStoryPage;
 
     engine::Ref<engine::Transform> chapterElementParent;
     engine::Ref<engine::Transform> commingSoon;
@@ -27,6 +29,13 @@ class StoriesPageUIController final : public Singleton<StoriesPageUIController> 
     // One card per chapter, after removing the cards built before; scrolls to the current one at once.
     void InitChapterElements(const std::vector<IChapter>& chapters);
     std::vector<StoryChapterElement*> Cards() const;
+    // Scrolls to the current chapter's card (the coming-soon card past the last one) over time seconds,
+    // scaled.
+    engine::Task<void> ScrollToCurrentChapter(float time);
+    void LockScrollRect(bool isLock);
+    // The list reaches down over the bottom bar, which the chapter change hides.
+    void FullRect();
+    engine::Transform* GetCommingSoon() const { return commingSoon.Get(); }
 
   private:
     StoryChapterElement& BuildCard(const Chapter& chapter);

@@ -1,6 +1,7 @@
 #pragma once
 // One chapter card of the stories page: its number, description and picture, and which of Help (play it),
-// its locked look or the done mark shows. A component of the card; lives with the stories page.
+// its locked look or the done mark shows; during a chapter change the finished card plays its finish and the
+// next one its unlock. A component of the card; lives with the stories page.
 #include <memory>
 
 #include "engine/events/Event.h"
@@ -18,9 +19,11 @@ class StoryChapterElement : public engine::Component {
     static constexpr engine::Color kLocked{80 / 255.0f, 80 / 255.0f, 80 / 255.0f, 1};
 
     engine::Ref<engine::UiImage> imgThumbnail;
+    engine::Ref<engine::UiImage> imgThumbnail_new;  // the finished picture, slid over during a change
     engine::Ref<engine::GameObject> btnHelp;
     engine::Ref<engine::GameObject> btnHelpDisable;
     engine::Ref<engine::GameObject> btnDone;
+    engine::Ref<engine::GameObject> handTutorial;
     engine::Ref<engine::Text> txtDescription;
     engine::Ref<engine::Text> txtChapterName;
     Chapter chapter;
@@ -28,7 +31,12 @@ class StoryChapterElement : public engine::Component {
 
     // Fills the card for chapter i and sets its state from the current chapter.
     void InitChapterElement(const Chapter& chapterData, int i);
-    // Help: back to the home page, from the current chapter's card.
+    // The finished picture slides over, the done mark lands and the card pulses; about 1.9 s.
+    engine::Task<void> FinishChapterAnimation();
+    // The picture brightens and Help fades in with its pointing hand; 0.35 s.
+    engine::Task<void> UnlockThisChapterAnimation();
+    // Help: during a chapter change, into the new chapter (the home scene loads again); otherwise back to
+    // the home page, from the current chapter's card.
     void HelpClick();
     void UpdateLanguage();
 
@@ -38,7 +46,10 @@ class StoryChapterElement : public engine::Component {
     void OnDestroy() override;
 
   private:
-    engine::Task<void> LoadPicture(bool isEnd);
+    engine::Task<void> LoadPicture(bool isEnd, engine::Ref<engine::UiImage> into);
+    // During a chapter change; c is the finished chapter.
+    void SetChangeState(int i, int c);
     std::shared_ptr<engine::Sprite> picture;
+    std::shared_ptr<engine::Sprite> pictureNew;
     engine::EventHandle languageHandle;
 };

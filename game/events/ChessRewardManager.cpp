@@ -17,6 +17,7 @@
 #include "game/foundation/PopUpShell.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
+#include "game/foundation/UiManager.h"
 #include "game/foundation/UiSprites.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/services/EventData_SourceSink.h"
@@ -154,32 +155,36 @@ RewardDisplay& BuildCell(engine::Transform& parent, int index) {
 void ChessRewardManager::RegisterPrefab() {
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) return;
-    assets->Catalog().RegisterPrefab(kAddress, [] {
-        PopUpShell shell = PopUpShell::Build("ChessRewardCanvas", "", {760, 300});
-        engine::GameObject& root = *shell.root;
-        auto& popup = root.AddComponent<ChessRewardManager>();
-        if (engine::UiImage* back = shell.backdrop->GetGameObject().GetComponent<engine::UiImage>()) {
-            back->SetColor(engine::Color(0.05f, 0.02f, 0.12f, 0.78f));
-            popup.mask = *back;
-        }
-        // The reward moment has no way out but the claim.
-        shell.close->GetGameObject().SetActive(false);
-        shell.title->GetTransform().GetParent()->GetGameObject().SetActive(false);
-        engine::RectTransform& stage = PopUpShell::Rect("Stage", root.GetTransform(), {0, 0}, {1080, 1200});
-        // The chest stands where a dialog would: the body panel stays clear.
-        popup.chestDialog = shell.body->GetGameObject();
-        if (auto* panel = shell.body->GetGameObject().GetComponent<engine::UiImage>())
-            panel->SetColor(engine::Color::Clear());
-        for (int i = 0; i < 6; ++i) popup.rewardDisplays.emplace_back(BuildCell(stage.GetTransform(), i));
-        engine::Button& claim =
-            PopUpShell::PillButton("BtnClaim", stage.GetTransform(), UiSprites::ButtonGreen,
-                                   TGlobal::GetLocalizedString("Zorv", "claim"), {0, -700}, {420, 150});
-        popup.btnClaim = claim.GetGameObject();
-        claim.GetGameObject().SetActive(false);
-        engine::Ref<ChessRewardManager> self(popup);
-        (void)claim.OnClick().Add([self] {
-            if (self) self->ClaimClick();
-        });
-        return std::move(shell.root);
+    assets->Catalog().RegisterPrefab(kAddress, &BuildTemplate);
+    // The seventh check-in day's reward, which also pays a finished chapter, is the same popup.
+    assets->Catalog().RegisterPrefab(UiManager::DailyCheckinRewardAddress(7), &BuildTemplate);
+}
+
+std::unique_ptr<engine::GameObject> ChessRewardManager::BuildTemplate() {
+    PopUpShell shell = PopUpShell::Build("ChessRewardCanvas", "", {760, 300});
+    engine::GameObject& root = *shell.root;
+    auto& popup = root.AddComponent<ChessRewardManager>();
+    if (engine::UiImage* back = shell.backdrop->GetGameObject().GetComponent<engine::UiImage>()) {
+        back->SetColor(engine::Color(0.05f, 0.02f, 0.12f, 0.78f));
+        popup.mask = *back;
+    }
+    // The reward moment has no way out but the claim.
+    shell.close->GetGameObject().SetActive(false);
+    shell.title->GetTransform().GetParent()->GetGameObject().SetActive(false);
+    engine::RectTransform& stage = PopUpShell::Rect("Stage", root.GetTransform(), {0, 0}, {1080, 1200});
+    // The chest stands where a dialog would: the body panel stays clear.
+    popup.chestDialog = shell.body->GetGameObject();
+    if (auto* panel = shell.body->GetGameObject().GetComponent<engine::UiImage>())
+        panel->SetColor(engine::Color::Clear());
+    for (int i = 0; i < 6; ++i) popup.rewardDisplays.emplace_back(BuildCell(stage.GetTransform(), i));
+    engine::Button& claim =
+        PopUpShell::PillButton("BtnClaim", stage.GetTransform(), UiSprites::ButtonGreen,
+                               TGlobal::GetLocalizedString("Zorv", "claim"), {0, -700}, {420, 150});
+    popup.btnClaim = claim.GetGameObject();
+    claim.GetGameObject().SetActive(false);
+    engine::Ref<ChessRewardManager> self(popup);
+    (void)claim.OnClick().Add([self] {
+        if (self) self->ClaimClick();
     });
+    return std::move(shell.root);
 }

@@ -7,6 +7,7 @@
 // on the popup's root; main thread only.
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector2.h"
@@ -43,12 +44,14 @@ class ChessRewardManager : public engine::Component {
     // Whether the claim button is up, for the home flow's tests and the debug panel.
     bool IsClaimable() const;
 
+    // Under the chest reward's address and the seventh check-in day's.
     static void RegisterPrefab();
 
   protected:
     void RemapReferences(const engine::CloneMap& map) override;
 
   private:
+    static std::unique_ptr<engine::GameObject> BuildTemplate();
     engine::Task<void> ShowRewards(std::vector<RewardItemData> entries);
     engine::Task<void> Claim();
 };

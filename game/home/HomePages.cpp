@@ -125,6 +125,9 @@ engine::Transform& HomePages::Build(engine::Transform& canvas) {
     StoriesPageUIController::showHome = [] {
         if (SelectHolder* holder = SelectHolder::Instance()) holder->QuickShowHome();
     };
+    StoriesPageUIController::showStoryPage = [] {
+        if (SelectHolder* holder = SelectHolder::Instance()) holder->QuickShowStoryPage();
+    };
     pages.pageView[1] = MakePage("ShopPage", pager.GetTransform());
     // The chapter scene stands behind the home page.
     pages.pageView[2] = MakePage("HomePage", pager.GetTransform(), false);

@@ -342,10 +342,19 @@ engine::Task<void> MenuController::HandleNextStep() {
     if (!self) co_return;
     if (StoriesManager* story = StoriesManager::Instance.Get()) {
         story->CheckPendingToNextChapter().Forget();
-        // A finished chapter: its popup takes the home screen over, and Play waits for the next "Menu".
-        if (!story->IsStoriesUpdateHandled) co_return;
+        // A finished chapter: its popup takes the home screen over. The next chapter's card reloads "Menu";
+        // past the last chapter the stories page hands the home screen back, and the pass goes on.
+        if (!story->IsStoriesUpdateHandled) {
+            co_await engine::WaitUntil(
+                [] { return !StoriesManager::Instance || StoriesManager::Instance->IsStoriesUpdateHandled; },
+                token);
+            token.ThrowIfCancellationRequested();
+            if (!self) co_return;
+        }
     }
     CheckInitTutorial();
+    if (StoryController* story = StoryController::Instance())
+        if (ChapterController* scene = story->GetCurrentChapterController()) scene->UpdateToolTip();
     if (Configs::LevelIndex == 9 && !engine::Prefs::HasKey(kFirstRacePopupKey)) {
         engine::Prefs::SetInt(kFirstRacePopupKey, 1);
         CheckShowBtnLevelRace();

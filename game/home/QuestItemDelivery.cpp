@@ -36,6 +36,13 @@ void ZoomTo(float size, engine::Vector3 at, float seconds) {
     }
 }
 
+// The heroine of the loaded chapter scene; a scene without her leaves the delivery its timed stand-ins.
+CharacterController* Heroine() {
+    StoryController* story = StoryController::Instance();
+    ChapterController* scene = story ? story->GetCurrentChapterController() : nullptr;
+    return scene ? scene->GetCharacterController() : nullptr;
+}
+
 }  // namespace
 
 std::string QuestItemDelivery::ThumbAddress(const std::string& type) {
@@ -124,6 +131,8 @@ engine::Task<void> QuestItemDelivery::ToolStep(Quest q, engine::Ref<StoryObject>
     engine::Ref<QuestItemDelivery> self(this);
     if (q.toolType == ToolType::Tool) {
         ZoomTo(object->cameraSize, object->focusPos, kZoomSeconds);
+        if (CharacterController* heroine = Heroine()) co_await heroine->SetPoseAnim();
+        if (!self || !object) co_return;
         if (ToolController* tool = ToolController::instance.Get())
             co_await tool->ShowToolAnimationAsync(q.tool_animation_name);
     } else if (q.toolType == ToolType::BG && q.isUpdateSkinFirst &&
@@ -152,12 +161,26 @@ void QuestItemDelivery::ChangeStep(const Quest& q, StoryObject& object) {
         });
         return;
     }
+    CharacterController* heroine = Heroine();
+    if (object.objectType == ObjectType::DressItem && !q.isUpdateSkinFirst && heroine) {
+        engine::Ref<StoryObject> worn(object);
+        heroine->UpdateNewSkinProcess([self, worn, close] {
+            if (!self) return;
+            if (worn) worn->ShowFxComplete(nullptr);
+            self->ThankYou(close);
+        });
+        return;
+    }
     object.ShowFxComplete(nullptr);
     ThankYou(close);
 }
 
 // The heroine's thanks are timed, not tied to her animation: the closing part follows 500 ms after.
 void QuestItemDelivery::ThankYou(std::function<void()> then) {
+    if (CharacterController* heroine = Heroine()) {
+        heroine->ShowThankYouAnim(std::move(then));
+        return;
+    }
     Sound(SfxClip::sfx_new_tool_accomplished);
     [](engine::Ref<QuestItemDelivery> owner, std::function<void()> then) -> engine::Task<void> {
         co_await engine::Delay(500);

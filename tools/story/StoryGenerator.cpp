@@ -126,22 +126,72 @@ std::string StoryGenerator::Text(int chapter) {
 constexpr std::array<std::array<double, 2>, 5> kSpots = {
     {{-1.45, 3.3}, {0.0, 3.3}, {1.45, 3.3}, {-0.3, 1.85}, {1.0, 1.85}}};
 
+// The heroine stands between the chests, her feet on the ground line; a worn item flies to her chest.
+constexpr std::array<double, 2> kHeroine = {0.0, -0.75};
+constexpr std::array<double, 2> kWornAt = {0.0, 0.0};
+constexpr double kHeroineScale = 0.0045;  // her skeleton is about 330 units tall: 1.5 world units
+
+// Her mood animations by mood name, the same in every chapter.
+json HeroineAnims() {
+    const std::array<std::pair<const char*, const char*>, 11> moods = {{{"Sad", "sad"},
+                                                                        {"Sad_Happy", "sad_happy"},
+                                                                        {"Normal_Happy", "normal_happy"},
+                                                                        {"Sock", "sock"},
+                                                                        {"Normal", "normal"},
+                                                                        {"Sad_Happy_Normal", "sad_happy"},
+                                                                        {"Pose_Normal", "pose_normal"},
+                                                                        {"Pose_MakeUp", "pose_makeup"},
+                                                                        {"Sock_Happy", "sock_happy"},
+                                                                        {"Playful", "playful"},
+                                                                        {"Playful_Happy", "playful_happy"}}};
+    json out = json::array();
+    for (const auto& [mood, animation] : moods)
+        out.push_back({{"characterState", NumberOf(kStates, mood, "mood")}, {"str_anim", animation}});
+    return out;
+}
+
+// Her starting look first (it holds from the chapter's start), then one stage per worn item, named after
+// it, each her whole look.
+json Heroine(const json& c) {
+    const json& source = c.at("heroine");
+    json stages = json::array();
+    stages.push_back({{"skinType", "start"}, {"levelUnlock", 0}, {"skins", source.at("start")}});
+    for (const json& q : c.at("quests"))
+        if (q.at("kind") == "DressItem")
+            stages.push_back({{"skinType", q.at("item")},
+                              {"levelUnlock", q.at("level")},
+                              {"skins", source.at("dress").at(q.at("item").get<std::string>())}});
+    return {{"skeleton", "Assets/ZorvResources/Skeletons/Heroine.json"},
+            {"x", kHeroine[0]},
+            {"y", kHeroine[1]},
+            {"scale", kHeroineScale},
+            {"characterSkins", stages},
+            {"characterAnims", HeroineAnims()},
+            {"levelPos",
+             json::array({{{"level", 0}, {"x", source.at("bubble")[0]}, {"y", source.at("bubble")[1]}}})}};
+}
+
 json StoryGenerator::Scene(int chapter) {
     const json& c = Source().at("chapters").at(static_cast<std::size_t>(chapter));
     json objects = json::array();
     std::size_t i = 0;
     for (const json& q : c.at("quests")) {
-        const auto& spot = kSpots[i++ % kSpots.size()];
+        const bool worn = q.at("kind") == "DressItem";
+        const auto& spot = worn ? kWornAt : kSpots[i++ % kSpots.size()];
         objects.push_back({{"name", q.at("focusPart")},
                            {"look", q.at("look")},
-                           {"objectType", q.at("kind") == "DressItem" ? 0 : 1},
+                           {"objectType", worn ? 0 : 1},
                            {"picture", "Assets/ZorvResources/ObjectPrefabs/Thumb/" +
                                            q.at("item").get<std::string>() + ".png"},
                            {"x", spot[0]},
                            {"y", spot[1]},
                            {"cameraSize", 3.5}});
     }
-    return {{"id", c.at("id")}, {"sky", c.at("sky")}, {"ground", c.at("ground")}, {"objects", objects}};
+    return {{"id", c.at("id")},
+            {"sky", c.at("sky")},
+            {"ground", c.at("ground")},
+            {"objects", objects},
+            {"heroine", Heroine(c)}};
 }
 
 std::string StoryGenerator::SceneText(int chapter) {

@@ -83,7 +83,8 @@ TEST_F(ChapterSceneTest, TheLaterQuestNamingAnObjectGivesItsLevelAndWornItemsAre
     auto* walls = dynamic_cast<FadeStoryObject*>(scene.GetStoryObjectType(c.Quests[2]));
     ASSERT_NE(walls, nullptr);
     EXPECT_EQ(walls->levelUnlock, 15);
-    EXPECT_FLOAT_EQ(walls->spriteRenderer->GetColor().a, 0) << "a worn item's spot is not touched";
+    EXPECT_EQ(walls->spriteRenderer.Get(), nullptr) << "a worn item shows on the heroine, not in a frame";
+    EXPECT_NE(walls->vfxUlockItem.Get(), nullptr);
     Quest missing;
     missing.focusPart = "attic";
     EXPECT_EQ(scene.GetStoryObjectType(missing), nullptr);

@@ -34,17 +34,20 @@ class TempFolder {
     const fs::path path;
 };
 
-TEST(SkeletonBuilder, RebuiltCharacterMatchesTheCommittedFiles) {
+TEST(SkeletonBuilder, RebuiltCharacterAndHeroineMatchTheCommittedFiles) {
     const fs::path root(ZORV_SOURCE_DIR);
-    SkeletonAsset asset =
-        SkeletonBuilder::Build(ReadFile(root / "tools/skeletons/sources/Character.json"), "Character");
-    EXPECT_EQ(asset.json, ReadFile(root / "assets/ZorvResources/Skeletons/Character.json"));
-    TempFolder temp;
-    engine::Image image{asset.atlas.width, asset.atlas.height, asset.atlas.rgba};
-    ASSERT_TRUE(image.SavePng((temp.path / "Character.png").string()));
-    EXPECT_EQ(ReadFile(temp.path / "Character.png"),
-              ReadFile(root / "assets/ZorvResources/Skeletons/Character.png"))
-        << "run zorv_skeleton_builder and commit its output";
+    for (const std::string name : {"Character", "Heroine"}) {
+        SCOPED_TRACE(name);
+        SkeletonAsset asset =
+            SkeletonBuilder::Build(ReadFile(root / ("tools/skeletons/sources/" + name + ".json")), name);
+        EXPECT_EQ(asset.json, ReadFile(root / ("assets/ZorvResources/Skeletons/" + name + ".json")));
+        TempFolder temp;
+        engine::Image image{asset.atlas.width, asset.atlas.height, asset.atlas.rgba};
+        ASSERT_TRUE(image.SavePng((temp.path / (name + ".png")).string()));
+        EXPECT_EQ(ReadFile(temp.path / (name + ".png")),
+                  ReadFile(root / ("assets/ZorvResources/Skeletons/" + name + ".png")))
+            << "run zorv_skeleton_builder and commit its output";
+    }
 }
 
 TEST(SkeletonBuilder, HomeChestsGrowFromTheSampleChestAndBuildToTheCommittedFiles) {
