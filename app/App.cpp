@@ -104,9 +104,11 @@ App::App(const AppOptions& opts) : options(opts) {
     ui = std::make_unique<engine::UiSystem>(*loop);
     if (auto* gl = dynamic_cast<engine::GlRenderer*>(renderer.get())) {
         uiPass = std::make_unique<engine::UiRenderPass>();
-        gl->SetOverlay([this](int width, int height, const engine::GlRenderer::TextureName& textureName) {
-            if (ui) uiPass->Draw(*ui, width, height, textureName);
-        });
+        gl->SetOverlay(
+            [this](int width, int height, const engine::GlRenderer::TextureName& textureName) {
+                if (ui) uiPass->Draw(*ui, width, height, textureName);
+            },
+            [this] { return ui && !ui->GetWorldTextList().batches.empty(); });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
     // main() has held the level against the records (CheckStartOptions), so it fits an int.

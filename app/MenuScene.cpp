@@ -29,6 +29,7 @@
 #include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/CameraController.h"
+#include "game/home/HomeOfferButtons.h"
 #include "game/home/HomePages.h"
 #include "game/home/MenuController.h"
 #include "game/home/QuestItemDelivery.h"
@@ -136,6 +137,7 @@ void MenuScene::Build(engine::Scene&) {
     HomeChests::Build(OverlayKit::Rect("Chests", home, {0.5f, 0.3f}, {0, 330}, {1080, 300}).GetTransform(),
                       menu.levelChest, menu.starChest);
     HomeChests::BuildFlyTokens(home, menu.flyLevel, menu.flyStars);
+    HomeOfferButtons::Build(home, menu);
     std::unique_ptr<engine::GameObject> purchase;
     std::unique_ptr<engine::GameObject> levelInfo = LevelInfoCanvas::Build(purchase);
     menu.levelInfoCanvas = engine::SceneManager::Current()->Attach(std::move(levelInfo));

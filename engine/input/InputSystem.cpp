@@ -54,8 +54,8 @@ void InputSystem::PumpWindowEvents() {
                 if (e.window.windowID != window->GetId()) break;
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) loop.RequestQuit();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) window->RefreshSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::changed.Invoke(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocus::changed.Invoke(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) AppFocus::Report(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocus::Report(false);
                 break;
             // Touches also arrive as synthetic mouse events; the finger events carry them instead.
             case SDL_MOUSEBUTTONDOWN:

@@ -110,15 +110,15 @@ static void EnsureTargets(GlRenderer::State& s, int windowW, int windowH) {
     Storage(s.resolveDepth, 0, GL_DEPTH24_STENCIL8, windowW, windowH);
     Attach(s.resolveFbo, s.resolveColor, s.resolveDepth, "picture", windowW, windowH);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    s.opaqueCache.Resize(w, h);
+    s.opaqueCache.Resize(w, h, s.msaaFbo.Get(), samples == 0);
     s.frameDrawn = false;
     Log::Format("GlRenderer: scene drawn at {}x{} ({}x MSAA) for a {}x{} window", w, h, std::max(1, samples),
                 windowW, windowH);
 }
 
-// Below full scale: the scene, resolved at its own size, stretched over the full-size picture with its
-// depth, so the UI can be drawn over it at full resolution.
-static void ScaleSceneToPicture(const GlRenderer::State& s) {
+// Below full scale: the scene, resolved at its own size, stretched over the full-size picture, so the UI can
+// be drawn over it at full resolution; with its depth when the UI tests against it.
+static void ScaleSceneToPicture(const GlRenderer::State& s, bool withDepth) {
     GLuint source = s.msaaFbo.Get();
     const int w = s.targetWidth, h = s.targetHeight;
     if (s.targetSamples > 0) {
@@ -130,8 +130,9 @@ static void ScaleSceneToPicture(const GlRenderer::State& s) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo.Get());
     glBlitFramebuffer(0, 0, w, h, 0, 0, s.windowWidth, s.windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, s.windowWidth, s.windowHeight,
-                      GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    if (withDepth)
+        glBlitFramebuffer(0, 0, w, h, 0, 0, s.windowWidth, s.windowHeight,
+                          GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
 }
 
 // Below full scale, for a scene nothing was drawn on: the stretched picture would be its clear colour at the
@@ -189,14 +190,14 @@ static void DrawOpaque(GlRenderer::State& s, const Camera& cam, const Matrix4x4&
         s.lit.bound = 0;
     } else {
         const bool exact = s.targetSamples == 0 && !lighting.shadowOn;
-        if (!s.opaqueCache.DrawOverSleepers(s.lit, s.gpu, s.frame, s.msaaFbo.Get(), exact, stats)) {
+        if (!s.opaqueCache.DrawOverSleepers(s.lit, s.gpu, s.frame, exact, stats)) {
             const int before = stats.drawCalls;
             for (const detail::MeshBatch& b : s.frame.opaqueBatches)
                 s.lit.DrawBatch(s.gpu, s.frame.instanceBuffer.buffer.Get(), b, stats);
             stats.opaqueDrawCalls += stats.drawCalls - before;
         }
         DrawOutlines(s, viewProj, w, h, stats);
-        s.opaqueCache.AfterDraw(s.msaaFbo.Get());
+        s.opaqueCache.AfterDraw();
     }
 }
 
@@ -267,10 +268,16 @@ void GlRenderer::RenderFrame() {
     for (std::size_t i = 1; i < s.cameras.size(); ++i)
         for (std::size_t j = i; j > 0 && cameraLess(s.cameras[j], s.cameras[j - 1]); --j)
             std::swap(s.cameras[j], s.cameras[j - 1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
-    glViewport(0, 0, s.targetWidth, s.targetHeight);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The first screen camera that clears to its colour clears the whole target anyway: a second full-screen
+    // clear costs the software rasteriser a millisecond.
+    const auto firstScreen = std::find_if(s.cameras.begin(), s.cameras.end(),
+                                          [](const Camera* c) { return !c->GetTargetTexture(); });
+    if (firstScreen == s.cameras.end() || (*firstScreen)->GetClearFlags() != CameraClearFlags::SolidColor) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFbo.Get());
+        glViewport(0, 0, s.targetWidth, s.targetHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     s.opaqueCache.BeginFrame();
     const int drawsBefore = stats.drawCalls;
     Color sceneColor{0, 0, 0, 1};
@@ -286,7 +293,7 @@ void GlRenderer::RenderFrame() {
     if (scaled && stats.drawCalls == drawsBefore)
         ClearPicture(s, sceneColor);
     else if (scaled)
-        ScaleSceneToPicture(s);
+        ScaleSceneToPicture(s, overlay && (!overlayNeedsDepth || overlayNeedsDepth()));
     const GLuint uiTarget = scaled ? s.resolveFbo.Get() : s.msaaFbo.Get();
     if (overlay) {
         glBindFramebuffer(GL_FRAMEBUFFER, uiTarget);

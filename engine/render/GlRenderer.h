@@ -38,7 +38,13 @@ class GlRenderer final : public Renderer {
     // Draws over the cameras' picture (width x height pixels, multisampled target bound, depth kept) before
     // it is resolved and shown: the UI. May change any GL state; empty: none.
     using Overlay = std::function<void(int width, int height, const TextureName& textureName)>;
-    void SetOverlay(Overlay draw) { overlay = std::move(draw); }
+    // Whether this frame's overlay tests against the scene's depth; when it does not, a scene drawn below
+    // full scale stretches only its colour to the window. Empty: always.
+    using OverlayNeedsDepth = std::function<bool()>;
+    void SetOverlay(Overlay draw, OverlayNeedsDepth needsDepth = {}) {
+        overlay = std::move(draw);
+        overlayNeedsDepth = std::move(needsDepth);
+    }
 
     struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 
@@ -47,6 +53,7 @@ class GlRenderer final : public Renderer {
     Window& window;
     std::unique_ptr<State> state;
     Overlay overlay;
+    OverlayNeedsDepth overlayNeedsDepth;
 };
 
 }  // namespace engine

@@ -40,6 +40,9 @@ inline constexpr UiSprite Hand{"UI/Sprites/hand", {}};
 inline constexpr UiSprite IconShop{"UI/Sprites/icon_shop", {}};
 inline constexpr UiSprite IconHome{"UI/Sprites/icon_home", {}};
 inline constexpr UiSprite IconStories{"UI/Sprites/icon_stories", {}};
+inline constexpr UiSprite IconCheckIn{"UI/Sprites/icon_checkin", {}};
+inline constexpr UiSprite IconGift{"UI/Sprites/icon_gift", {}};
+inline constexpr UiSprite IconNoAds{"UI/Sprites/icon_noads", {}};
 // --- the six boosters
 inline constexpr UiSprite Magnet{"UI/Sprites/magnet", {}};
 inline constexpr UiSprite Undo{"UI/Sprites/undo", {}};
@@ -65,10 +68,11 @@ inline constexpr std::array Avatars{
     UiSprite{"UI/Sprites/avatar_15", {}}, UiSprite{"UI/Sprites/avatar_16", {}},
     UiSprite{"UI/Sprites/avatar_17", {}}};
 
-inline constexpr std::array All{
-    Panel,  PanelInner, Ribbon, ButtonGreen, ButtonBlue, ButtonOrange, Close,       Coin,    Heart,
-    Star,   Lock,       Tick,   Hand,        IconShop,   IconHome,     IconStories, Magnet,  Undo,
-    Freeze, Fan,        Bomb,   MegaClock,   CrownBlue,  CrownGreen,   CrownPurple, CrownRed};
+inline constexpr std::array All{Panel,       PanelInner, Ribbon,      ButtonGreen, ButtonBlue, ButtonOrange,
+                                Close,       Coin,       Heart,       Star,        Lock,       Tick,
+                                Hand,        IconShop,   IconHome,    IconStories, Magnet,     Undo,
+                                Freeze,      Fan,        Bomb,        MegaClock,   CrownBlue,  CrownGreen,
+                                CrownPurple, CrownRed,   IconCheckIn, IconGift,    IconNoAds};
 
 // The sprite, loaded on first use; null (logged once by the asset system) when it is missing or there is
 // no asset system.

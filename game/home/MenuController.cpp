@@ -10,12 +10,16 @@
 #include "engine/task/OperationCanceledException.h"
 #include "game/chapter/StoryController.h"
 #include "game/cinema/CinematicManager.h"
+#include "game/economy/HomeScreenLink.h"
+#include "game/economy/StarterPackManager.h"
+#include "game/economy/SubscriptionAssistant.h"
 #include "game/events/HomeBtnLevelRace.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/Configs.h"
+#include "game/foundation/DatetimeController.h"
 #include "game/foundation/LoadingController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
@@ -25,6 +29,7 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/RoadMapController.h"
+#include "game/home/SelectHolder.h"
 #include "game/story/StoriesManager.h"
 #include "game/story/TutorialStartNewGame.h"
 
@@ -53,6 +58,22 @@ void MenuController::Start() {
     StartSequence().Forget();
 }
 
+void MenuController::OnEnable() {
+    starterPackChanged = HomeScreenLink::onStarterPackChanged.Add([this] { CheckBuyStarterPack(); });
+    checkInCompleted = HomeScreenLink::onCheckInCompleted.Add([this] { CheckShowDalilyCheckIn(); });
+    removeAdsPurchased = SubscriptionAssistant::onPurchasedRemoveAdFull.Add([this] { CheckRemoveAdsFull(); });
+    showHomePage = HomeScreenLink::onShowHomePage.Add([] {
+        if (SelectHolder* bar = SelectHolder::Instance()) bar->QuickShowHome();
+    });
+}
+
+void MenuController::OnDisable() {
+    HomeScreenLink::onStarterPackChanged.Remove(starterPackChanged);
+    HomeScreenLink::onCheckInCompleted.Remove(checkInCompleted);
+    SubscriptionAssistant::onPurchasedRemoveAdFull.Remove(removeAdsPurchased);
+    HomeScreenLink::onShowHomePage.Remove(showHomePage);
+}
+
 void MenuController::OnDestroy() {
     cancellationTokenSource.Cancel();
 }
@@ -64,9 +85,15 @@ engine::Task<void> MenuController::StartSequence() {
     LevelRaceManager::playGame = [self] {
         if (self) self->PlayGame();
     };
-    CheckShowBtnLevelRace();
     if (Configs::LevelIndex == 0)
         if (UiManager* ui = UiManager::instance.Get()) ui->InitTutorial(TutorialStartNewGame::kName).Forget();
+    CheckShowDalilyCheckIn();
+    CheckShowBtnLevelRace();
+    // Only the button here: the popup waits for the end of the flow.
+    if (engine::GameObject* button = btnStarterPack.Get())
+        button->SetActive(StarterPackManager::IsOfferRunning());
+    // Ad removal is restored before the home screen: a paid removal never shows its buttons again.
+    CheckRemoveAdsFull();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
     bool hasIntro = false;
     if (const Chapter* chapter = CurrentChapter(); chapter && !chapter->isShowIntroDone()) {
@@ -380,7 +407,8 @@ engine::Task<void> MenuController::HandleNextStep() {
             if (!self) co_return;
         }
     }
-    if (LevelRaceManager* race = LevelRaceManager::instance.Get()) race->CheckSessionCompleted();
+    LevelRaceManager* race = LevelRaceManager::instance.Get();
+    if (!race || !race->CheckSessionCompleted()) CheckBuyStarterPack();
     if (!self) co_return;
     Configs::CanShowRequieLevel = true;
     CanPlayGame = true;
@@ -398,6 +426,48 @@ void MenuController::CheckInitTutorial() {
         ui->InitTutorial("Tutorial_Level_11").Forget();
     else if (Configs::LevelIndex == 12 && !TutorialData::IsFinishTutLevel13)
         ui->InitTutorial("Tutorial_Level_13").Forget();
+}
+
+void MenuController::CheckBuyStarterPack() {
+    const bool running = StarterPackManager::IsOfferRunning();
+    if (engine::GameObject* button = btnStarterPack.Get()) button->SetActive(running);
+    if (running) CheckFirstOfDayShowStarterPack();
+}
+
+// No cinematic plays on the home screen yet. The first-game tutorial lets no tap through but Play, so a
+// popup over it could not be closed: the day's offer waits for the next pass without it.
+void MenuController::CheckFirstOfDayShowStarterPack() {
+    if (TutorialStartNewGame::instance) return;
+    const std::string key = kStarterPackShownKey + std::to_string(DatetimeController::GetDaysPassed());
+    if (engine::Prefs::HasKey(key)) return;
+    engine::Prefs::SetInt(key, 1);
+    ShowStarterPack();
+}
+
+void MenuController::CheckRemoveAdsFull() {
+    for (const engine::Ref<engine::GameObject>& button : btnRemoveAds)
+        if (button) button->SetActive(!Configs::isRemoveAdsFull);
+}
+
+void MenuController::CheckShowDalilyCheckIn() {
+    if (engine::GameObject* button = btnDailyCheckIn.Get())
+        button->SetActive(!engine::Prefs::HasKey(kLastCheckInDayKey));
+}
+
+void MenuController::ShowDaiLyCheckIn() {
+    if (UiManager* ui = UiManager::instance.Get()) ui->LoadDailyCheckin().Forget();
+}
+
+void MenuController::ShowRemoveAdPopUp() {
+    if (UiManager* ui = UiManager::instance.Get()) ui->LoadRemoveAdsPopUp().Forget();
+}
+
+void MenuController::ShowRemoveAdDoublePopUp() {
+    if (UiManager* ui = UiManager::instance.Get()) ui->LoadRemoveAdsDoublePopUp().Forget();
+}
+
+void MenuController::ShowStarterPack() {
+    if (UiManager* ui = UiManager::instance.Get()) ui->LoadStarterPack().Forget();
 }
 
 void MenuController::PlayGame() {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/input/AppFocus.h"
 #include "engine/l10n/Localization.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
@@ -40,6 +41,7 @@ void UIGameManager::OnDestroy() {
 
 void UIGameManager::OnEnable() {
     if (instance.Get() == this) ConnectLevel();
+    focusChanged = engine::AppFocus::changed.Add([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
     // The level label is a localised text: it follows a language that arrives or changes during the level.
     if (engine::Localization* l10n = engine::Localization::Current())
         localeChanged = l10n->selectedLocaleChanged.Add([this] { ShowLevelText(); });
@@ -47,6 +49,7 @@ void UIGameManager::OnEnable() {
 
 void UIGameManager::OnDisable() {
     DisconnectLevel();
+    engine::AppFocus::changed.Remove(focusChanged);
     if (engine::Localization* l10n = engine::Localization::Current())
         l10n->selectedLocaleChanged.Remove(localeChanged);
 }
@@ -85,7 +88,22 @@ void UIGameManager::DisconnectLevel() {
 }
 
 void UIGameManager::OnPlayStarted() {
+    isPlaying = true;
+    hadFocusInPlay = engine::AppFocus::HasFocus();
     if (popupBannerAds) popupBannerAds->SetActive(!Configs::isRemoveAdsFull);
+}
+
+// A player called away finds the level paused; coming back leaves the pause panel to them. A loss counts
+// only once play runs with the player at it: a window that never held the focus (a virtual display
+// settling its windows) was never played.
+void UIGameManager::OnApplicationFocus(bool hasFocus) {
+    if (hasFocus) {
+        hadFocusInPlay = hadFocusInPlay || isPlaying;
+        return;
+    }
+    if (!isPlaying || !hadFocusInPlay) return;
+    if (GameFlags::isEndGame || GameFlags::isWin || GameFlags::isPauseGame || CheckIsTutorial()) return;
+    ShowPauseGame().Forget();
 }
 
 void UIGameManager::OnGoalsCollected() {

@@ -100,6 +100,7 @@ class UIGameManager final : public engine::Component {
 
   private:
     engine::Task<void> ShowPurchaseBoosterAsync(BoostInfo boostInfo);
+    void OnApplicationFocus(bool hasFocus);
     // The world point at height y above the board that the camera sees behind a HUD element.
     engine::Vector3 UiPointOverBoard(const engine::Transform& element, float y) const;
     void ShowLevelText();
@@ -114,7 +115,9 @@ class UIGameManager final : public engine::Component {
     engine::Ref<engine::GameObject> purchaseBooster;
     bool purchaseLoading = false;
     bool shopLoading = false;
-    engine::EventHandle localeChanged;
+    engine::EventHandle localeChanged, focusChanged;
+    bool isPlaying = false;       // play has started in this level
+    bool hadFocusInPlay = false;  // the app has held the focus since play started
 
     // --- LevelHudLink, connected while this is the live HUD
     void ConnectLevel();

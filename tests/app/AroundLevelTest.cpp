@@ -8,6 +8,7 @@
 
 #include "../game/level_screens/PlayHarness.h"
 #include "StartupHarness.h"
+#include "engine/input/AppFocus.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -354,6 +355,60 @@ TEST_F(AroundLevelTest, PauseSavesTheMusicSwitchAndQuitSpendsALifeAfterTheInters
     GoToMenu(again);
     EXPECT_TRUE(engine::Prefs::HasKey("TURN_OFF_MUSIC"));
     EXPECT_EQ(LifeManager::Instance->currentEnergy, lives - 1);
+}
+
+// A window that never held the focus (a virtual display settling its windows) pauses nothing; once the
+// player has had the level in front of them, a loss pauses it once, and an ended level not at all.
+TEST_F(AroundLevelTest, FocusLossPausesAPlayedLevelOnceAndNeitherAnUnfocusedNorAnEndedOne) {
+    StartupHarness h(dataDir, QuickAds());
+    engine::AppFocus::Report(false);
+    GoToMenu(h);
+    PlayLevel(h);
+    engine::AppFocus::Report(false);
+    h.Step(30);
+    EXPECT_FALSE(PanelPauseGame::instance) << "paused by a window the player never had";
+    EXPECT_FALSE(GameFlags::isPauseGame);
+
+    engine::AppFocus::Report(true);
+    engine::AppFocus::Report(false);
+    ASSERT_TRUE(h.StepUntil([] { return PanelPauseGame::instance && FindVisibleButton("btnResume"); }, 120));
+    EXPECT_TRUE(GameFlags::isPauseGame);
+    const PanelPauseGame* panel = PanelPauseGame::instance.Get();
+    // Gone again while paused, then back: still the one panel, still paused.
+    engine::AppFocus::Report(false);
+    engine::AppFocus::Report(true);
+    h.Step(30);
+    EXPECT_EQ(engine::SceneManager::Current()->FindObjectsOfType<PanelPauseGame>().size(), 1u);
+    EXPECT_EQ(PanelPauseGame::instance.Get(), panel);
+    EXPECT_TRUE(GameFlags::isPauseGame);
+    TapButton(h, "btnResume");
+    ASSERT_TRUE(h.StepUntil([] { return !PanelPauseGame::instance && !GameFlags::isPauseGame; }, 120));
+
+    UIGameManager::instance->ShowEndGame(EndGameType::Failed);
+    ASSERT_TRUE(h.StepUntil([] { return Live<PanelLevelFailed>() != nullptr; }, 300));
+    engine::AppFocus::Report(false);
+    h.Step(30);
+    EXPECT_FALSE(PanelPauseGame::instance) << "an ended level has nothing to pause";
+}
+
+// A level entered with the focus held: the first loss pauses it, and staying after Quit plays on.
+TEST_F(AroundLevelTest, FocusLossOfALevelStartedInFocusPausesAndStayingResumesIt) {
+    StartupHarness h(dataDir, QuickAds());
+    engine::AppFocus::Report(true);
+    GoToMenu(h);
+    PlayLevel(h);
+    engine::AppFocus::Report(false);
+    ASSERT_TRUE(h.StepUntil([] { return PanelPauseGame::instance && FindVisibleButton("btnQuit"); }, 120));
+    h.Step(30);
+    TapButton(h, "btnQuit");
+    ASSERT_TRUE(h.StepUntil([] { return FindVisibleButton("btnQuitLevel") != nullptr; }, 120));
+    h.Step(60);
+    TapButton(h, "btnStay");
+    ASSERT_TRUE(h.StepUntil([] { return !GameFlags::isPauseGame; }, 120));
+    EXPECT_FALSE(GameFlags::isEndGame);
+    const int second = UIGameManager::instance->currentSecond;
+    h.Step(130);
+    EXPECT_LT(UIGameManager::instance->currentSecond, second) << "the countdown stands still";
 }
 
 TEST_F(AroundLevelTest, RouterReachedTwiceForOneLevelShowsOnePanel) {

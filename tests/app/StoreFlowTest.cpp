@@ -25,6 +25,7 @@
 #include "game/foundation/TutorialData.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameManager.h"
+#include "game/home/HolderPageController.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/UIGameManager.h"
@@ -65,6 +66,20 @@ class StoreFlow : public ::testing::Test {
                 return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
             },
             300));
+        // The day's first home screen of a running starter-pack offer shows the pack: closed as a player
+        // would.
+        h.Step(10);
+        for (auto* view : engine::SceneManager::Current()->FindObjectsOfType<StarterPackUIController>()) {
+            if (view->inShop) continue;
+            h.TapUi(
+                *view->GetTransform().Find("Main/BtnClose")->GetGameObject().GetComponent<engine::Button>());
+            ASSERT_TRUE(h.StepUntil([] { return !FindStarterPopup(); }, 120));
+        }
+    }
+    static bool FindStarterPopup() {
+        for (auto* view : engine::SceneManager::Current()->FindObjectsOfType<StarterPackUIController>())
+            if (!view->inShop) return true;
+        return false;
     }
     // The header's coin button, then the shop's list brought to the element.
     static ShopController& OpenShop(StartupHarness& h) {
@@ -102,9 +117,12 @@ TEST_F(StoreFlow, BundleBoughtInTheShopGrantsEachOfItsItemsOnceAcrossARestart) {
         coins = Configs::Coin;
         magnets = BoostManager::Instance()->GetBoostAmount(BoostType::Magnet);
         airplanes = BoostManager::Instance()->GetBoostAmount(BoostType::Airplane);
+        ASSERT_EQ(HolderPageController::Instance()->currentPage, PageType::SHOP);
         TapInList(h, shop, BuyButtonOf(*medium));
         ASSERT_TRUE(h.StepUntil([&] { return Configs::Coin == coins + 3000; }, 300)) << Configs::Coin;
         EXPECT_FALSE(VeilUp());
+        EXPECT_EQ(HolderPageController::Instance()->currentPage, PageType::HOME)
+            << "the home page shows what was bought";
         EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Magnet), magnets + 2);
         EXPECT_EQ(BoostManager::Instance()->GetBoostAmount(BoostType::Airplane), airplanes + 2);
         EXPECT_NEAR(LifeManager::Instance->currentLimitlessEnergyTime(), 7200, 5);

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,8 +41,15 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// The whole process's CPU time, every thread's: on a loaded machine it moves less than the wall clock.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct FrameTimes {
-    std::vector<double> total, physics, render, awake;
+    std::vector<double> total, physics, render, awake, cpu;
 
     static double Median(std::vector<double> v) {
         if (v.empty()) return 0;
@@ -181,8 +189,10 @@ void Level190(benchmark::State& state, Display display) {
 
         auto frame = [&](FrameTimes& into) {
             const Clock::time_point t0 = Clock::now();
+            const double cpu0 = ProcessCpuMs();
             game.RunFrames(1);
             into.total.push_back(Ms(Clock::now() - t0));
+            into.cpu.push_back(ProcessCpuMs() - cpu0);
             into.physics.push_back(phases.physics);
             into.render.push_back(phases.render);
             into.awake.push_back(static_cast<double>(std::count_if(
@@ -254,6 +264,7 @@ void Level190(benchmark::State& state, Display display) {
         state.counters["play_median_ms"] = FrameTimes::Median(play.total);
         state.counters["play_p95_ms"] = FrameTimes::Percentile95(play.total);
         state.counters["play_worst_ms"] = FrameTimes::Worst(play.total);
+        state.counters["play_cpu_median_ms"] = FrameTimes::Median(play.cpu);
         state.counters["play_physics_share"] = play.Share(play.physics);
         state.counters["play_render_share"] = play.Share(play.render);
         state.counters["logic_median_ms"] = FrameTimes::Median(play.Rest());
@@ -264,10 +275,11 @@ void Level190(benchmark::State& state, Display display) {
             return fmt::format(
                 "  {}: {} frames, median {:.2f} ms, 95th percentile {:.2f} ms, worst {:.2f} ms; physics "
                 "{:.0f}%, "
-                "drawing {:.0f}%, logic and UI {:.0f}% (median {:.2f} ms)\n",
+                "drawing {:.0f}%, logic and UI {:.0f}% (median {:.2f} ms); CPU of all threads median {:.2f} "
+                "ms\n",
                 what, t.total.size(), FrameTimes::Median(t.total), FrameTimes::Percentile95(t.total),
                 FrameTimes::Worst(t.total), t.Share(t.physics) * 100, t.Share(t.render) * 100,
-                t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()));
+                t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()), FrameTimes::Median(t.cpu));
         };
         fmt::print(
             "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n{}{}"

@@ -68,9 +68,10 @@ void SizePicture(const GlFramebuffer& fbo, const GlTexture& color, const GlTextu
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void CopyPicture(GLuint sceneFbo, GLuint pictureFbo, const ScreenRect& r) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, pictureFbo);
+// Leaves the scene target bound.
+void CopyPicture(GLuint from, GLuint to, const ScreenRect& r, GLuint sceneFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
     glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1,
                       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
@@ -78,9 +79,11 @@ void CopyPicture(GLuint sceneFbo, GLuint pictureFbo, const ScreenRect& r) {
 
 }  // namespace
 
-void GlOpaqueCache::Resize(int w, int h) {
+void GlOpaqueCache::Resize(int w, int h, GLuint scene, bool singleSampled) {
     width = w;
     height = h;
+    sceneFbo = scene;
+    sceneSingleSampled = singleSampled;
     SizePicture(fbo, color, depth, w, h);
     SizePicture(sleeperFbo, sleeperColor, sleeperDepth, w, h);
     captured = false;
@@ -101,10 +104,10 @@ bool GlOpaqueCache::TryReuse(const Camera& cam, const Matrix4x4& camViewProj, co
     return same && captured;
 }
 
-void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
+void GlOpaqueCache::AfterDraw() {
     if (same) {
         // Colour resolved, depth of one sample.
-        CopyPicture(sceneFbo, fbo.Get(), {0, 0, width, height});
+        CopyPicture(sceneFbo, fbo.Get(), {0, 0, width, height}, sceneFbo);
         captured = true;
     } else if (cacheable) {
         std::swap(key, cachedKey);
@@ -113,10 +116,15 @@ void GlOpaqueCache::AfterDraw(GLuint sceneFbo) {
 }
 
 void GlOpaqueCache::Restore(RenderStats& stats) {
-    RestorePicture(color.Get(), depth.Get(), stats);
+    RestorePicture(fbo.Get(), color.Get(), depth.Get(), stats);
 }
 
-void GlOpaqueCache::RestorePicture(GLuint colorTexture, GLuint depthTexture, RenderStats& stats) {
+void GlOpaqueCache::RestorePicture(GLuint pictureFbo, GLuint colorTexture, GLuint depthTexture,
+                                   RenderStats& stats) {
+    if (sceneSingleSampled) {
+        CopyPicture(pictureFbo, sceneFbo, {0, 0, width, height}, sceneFbo);
+        return;
+    }
     glUseProgram(restore.id.Get());
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, colorTexture);
@@ -273,13 +281,13 @@ void GlOpaqueCache::DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches
 }
 
 void GlOpaqueCache::RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame,
-                                   GLuint sceneFbo, RenderStats& stats) {
+                                   RenderStats& stats) {
     for (Tracked& t : tracked) {
         if (t.inPicture || t.stillFrames < SleepAfterFrames) continue;
         t.inPicture = true;
         dirty.Add(t.rect);
     }
-    RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
+    RestorePicture(sleeperFbo.Get(), sleeperColor.Get(), sleeperDepth.Get(), stats);
     lit.bound = 0;
     if (dirty.Empty()) return;
     // Inside the rectangle the target is made as the camera's clear left it and every sleeper that may
@@ -289,13 +297,13 @@ void GlOpaqueCache::RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameB
     glClearColor(clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawRuns(lit, gpu, frame, true, &dirty, stats);
-    CopyPicture(sceneFbo, sleeperFbo.Get(), dirty);
+    CopyPicture(sceneFbo, sleeperFbo.Get(), dirty, sceneFbo);
     glDisable(GL_SCISSOR_TEST);
     dirty = {};
 }
 
-bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame,
-                                     GLuint sceneFbo, bool exact, RenderStats& stats) {
+bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool exact,
+                                     RenderStats& stats) {
     if (!cacheable) return false;
     Track(frame);
     if (!exact) {
@@ -313,9 +321,9 @@ bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const Fram
                                        sleeperSceneKey.begin(), sleeperSceneKey.end());
     if (sameScene) {
         if (!dirty.Empty() || waiting >= RecaptureWhenWaiting) {
-            RepairSleepers(lit, gpu, frame, sceneFbo, stats);
+            RepairSleepers(lit, gpu, frame, stats);
         } else {
-            RestorePicture(sleeperColor.Get(), sleeperDepth.Get(), stats);
+            RestorePicture(sleeperFbo.Get(), sleeperColor.Get(), sleeperDepth.Get(), stats);
             lit.bound = 0;
         }
         DrawRuns(lit, gpu, frame, false, nullptr, stats);
@@ -325,7 +333,7 @@ bool GlOpaqueCache::DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const Fram
     if (sleeping == 0) return false;
     for (Tracked& t : tracked) t.inPicture = t.stillFrames >= SleepAfterFrames;
     DrawRuns(lit, gpu, frame, true, nullptr, stats);
-    CopyPicture(sceneFbo, sleeperFbo.Get(), {0, 0, width, height});
+    CopyPicture(sceneFbo, sleeperFbo.Get(), {0, 0, width, height}, sceneFbo);
     sleeperSceneKey.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(sceneKeySize));
     sleepersCaptured = true;
     dirty = {};

@@ -1,7 +1,8 @@
 #pragma once
 // The opaque picture of the screen camera, single-sampled (ES 3.0 cannot blit into a multisampled target):
-// put back with a full-screen pass while everything that shapes it stays the same. Captured only once the
-// key has held for a frame, so a moving board pays no copy. Owned by the GL renderer.
+// put back while everything that shapes it stays the same, with a plain copy into a single-sampled target and
+// a full-screen pass into a multisampled one. Captured only once the key has held for a frame, so a moving
+// board pays no copy. Owned by the GL renderer.
 //
 // While some meshes move, a second picture keeps the ones that have slept for a while; the movers are drawn
 // over it. Only where that is exact: single-sampled and without a shadow map, whose casters would shade the
@@ -21,7 +22,7 @@ class GlOpaqueCache {
     // The restore program reads the copies on units 2 and 3: 0 is for uploads, 1 for the shadow map.
     bool Init(std::string& error);
     // Sizes the copies to the scene target; forgets the picture.
-    void Resize(int width, int height);
+    void Resize(int width, int height, GLuint sceneFbo, bool sceneSingleSampled);
 
     // Starts a frame: one camera per frame may use the cache.
     void BeginFrame() { taken = false; }
@@ -31,14 +32,14 @@ class GlOpaqueCache {
     bool TryReuse(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame, int shadowDraws,
                   const LitLighting& lighting);
     // After the opaque pass of the camera TryReuse refused: captures the picture when the key held.
-    void AfterDraw(GLuint sceneFbo);
-    // Draws the cached picture and its depth into the bound target.
+    void AfterDraw();
+    // Draws the cached picture and its depth into the scene target.
     void Restore(RenderStats& stats);
     // For the camera TryReuse refused, in place of drawing every opaque batch: puts back the sleepers and
     // draws the rest, re-capturing the sleepers first when their set changed. False when the caller must draw
     // every batch. `exact`: the frame may compose sleepers and movers without changing a pixel.
-    bool DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, GLuint sceneFbo,
-                          bool exact, RenderStats& stats);
+    bool DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool exact,
+                          RenderStats& stats);
     void Forget() {
         captured = false;
         sleepersCaptured = false;
@@ -69,10 +70,11 @@ class GlOpaqueCache {
     // Draws the movers, or the sleepers that may cover `within` (all of them when null), in batch order.
     void DrawRuns(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool sleepers,
                   const ScreenRect* within, RenderStats& stats);
-    void RestorePicture(GLuint colorTexture, GLuint depthTexture, RenderStats& stats);
+    // A single-sampled target takes a plain copy; a multisampled one, which ES cannot blit into, a
+    // full-screen pass.
+    void RestorePicture(GLuint pictureFbo, GLuint colorTexture, GLuint depthTexture, RenderStats& stats);
     // Puts back the sleepers' picture with the waiting sleepers taken in and the dirty rectangle redrawn.
-    void RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, GLuint sceneFbo,
-                        RenderStats& stats);
+    void RepairSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, RenderStats& stats);
 
     bool BuildKey(const Camera& cam, const Matrix4x4& viewProj, const FrameBatches& frame, int shadowDraws,
                   const LitLighting& lighting);
@@ -82,6 +84,8 @@ class GlOpaqueCache {
     GlFramebuffer fbo;
     GlTexture color, depth;
     int width = 0, height = 0;
+    GLuint sceneFbo = 0;
+    bool sceneSingleSampled = false;
     std::vector<std::uint32_t> key, cachedKey;  // this frame's and the last drawn frame's
     bool captured = false;                      // the cache holds cachedKey's picture
     bool taken = false;                         // this frame

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/BundlePackageController.h"
+#include "game/economy/HomeScreenLink.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferGrantFeedback.h"
@@ -74,4 +75,6 @@ void BundlePackageElement::Instances_onBuySuccsesIapPackage() {
     OfferGrantFeedback::TrackCoins(bundle->rewards.empty() ? 0 : bundle->rewards.front().amount,
                                    TrackingPlacement::season_bundle);
     OfferGrantFeedback::Notify("successful_transaction");
+    HomeScreenLink::onStarterPackChanged.Invoke();
+    HomeScreenLink::onShowHomePage.Invoke();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/economy/HomeScreenLink.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/SubscriptionAssistant.h"
 #include "game/economy/offers/OfferGrantFeedback.h"
@@ -57,5 +58,6 @@ void ShopRemoveAdsPack::Instances_onBuySuccsesIapPackage_Double() {
     OfferGrantFeedback::TrackCoins(bonus, TrackingPlacement::ads_remove);
     OfferGrantFeedback::RelayoutLevelWithoutBanner();
     OfferGrantFeedback::Notify("remove_ads_successfully_100", std::to_string(bonus));
+    HomeScreenLink::onShowHomePage.Invoke();
     CheckActive();
 }

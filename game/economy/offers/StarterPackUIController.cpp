@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/economy/HomeScreenLink.h"
 #include "game/economy/IAPController.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/StarterPackManager.h"
@@ -65,11 +66,14 @@ void StarterPackUIController::Instances_onBuySuccsesIapPackage() {
     if (inShop) {
         GetGameObject().SetActive(false);
         if (ShopController* shop = ShopController::Instance()) shop->LayoutSections();
+        HomeScreenLink::onStarterPackChanged.Invoke();
+        HomeScreenLink::onShowHomePage.Invoke();
     } else
         ClosePopUpClick();
 }
 
 void StarterPackUIController::ClosePopUpClick() {
+    if (!StarterPackManager::IsOfferRunning()) HomeScreenLink::onStarterPackChanged.Invoke();
     if (popUp)
         popUp->ClosePopUp(true);
     else

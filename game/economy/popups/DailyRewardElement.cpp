@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
+#include "game/economy/HomeScreenLink.h"
 #include "game/economy/popups/DailyRewardController.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/TGlobal.h"
@@ -132,5 +133,6 @@ engine::Task<void> DailyRewardElement::PlayClaimAnimation() {
 void DailyRewardElement::RewardThisDay() {
     if (!DailyRewardController::ClaimDay(day, rewardItemData)) return;
     dailyRewardDayStatus = DailyRewardDayStatus::Rewarded;
+    if (day == DailyRewardController::kDays) HomeScreenLink::onCheckInCompleted.Invoke();
     if (onClaimed) onClaimed(*this);
 }

@@ -330,6 +330,40 @@ MeshRenderer& Named(const char* name) {
     return *MeshRenderer::All().Items().front();
 }
 
+// Below full scale the scene's depth reaches the UI only in the frames that ask for it (world texts), and
+// then it is that frame's: where the red sphere stood, the floor behind it, after a frame that skipped it.
+TEST_F(GlRendererTest, BelowFullScaleTheOverlaySeesThisFramesDepthWhenItAsks) {
+    BuildScene();
+    RenderSettings::renderScale = 0.75f;
+    RenderSettings::msaaSamples = 1;
+    RenderSettings::shadowDistance = 0;
+    const Vector3 first{-1.5f, 0.5f, 2.5f}, second{1.5f, 0.5f, -2.5f};
+    const Vector3 probe = camera->WorldToScreenPoint(first);
+    bool askDepth = true;
+    float depth = -1;
+    renderer->SetOverlay(
+        [&](int, int, const GlRenderer::TextureName&) {
+            glReadPixels(static_cast<GLint>(probe.x), static_cast<GLint>(probe.y), 1, 1, GL_DEPTH_COMPONENT,
+                         GL_FLOAT, &depth);
+        },
+        [&] { return askDepth; });
+    loop.RunFrame();
+    const float sphereDepth = depth;
+    EXPECT_LT(sphereDepth, 1.0f);
+
+    askDepth = false;
+    Named("Red").GetTransform().SetPosition(second);
+    loop.RunFrame();
+    const Rgb moved = At(*renderer->CaptureFrame(), camera->WorldToScreenPoint(second));
+    EXPECT_GT(moved.r, moved.g + 80) << "the picture needs no depth";
+
+    askDepth = true;
+    loop.RunFrame();
+    EXPECT_GT(depth, sphereDepth) << "the floor behind where the sphere stood";
+    EXPECT_LT(depth, 1.0f);
+    renderer->SetOverlay({});
+}
+
 // A still picture's opaque meshes and outlines are drawn once and then put back; a change to any of them is
 // shown in the frame it happens, and the changed picture is the one kept after.
 TEST_F(GlRendererTest, StillPictureIsReusedUntilWhatItShowsChanges) {
