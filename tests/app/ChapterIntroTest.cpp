@@ -131,7 +131,8 @@ TEST_F(ChapterIntroTest, ChapterVideoPlaysToItsEndIntoTheUiThenItsConversationIs
 
     int framesPlaying = 0, skipShownAt = -1;
     bool sawPicture = false;
-    while (video->IsPlayingVideo() && framesPlaying < 60 * 8) {
+    // The decoder runs in real time: on a busy machine the frames it has not yet decoded hold the end.
+    while (video->IsPlayingVideo() && framesPlaying < 60 * 60) {
         h.Step();
         ++framesPlaying;
         if (skipShownAt < 0 && IsShown(video->btnSkip.Get())) skipShownAt = framesPlaying;
@@ -243,7 +244,7 @@ TEST_F(ChapterIntroTest, HelpHerVideoStopsOnItsLastFrameUnderThePanelWhoseButton
             skipOffered = skipOffered || IsShown(video->btnSkip.Get());
             return !video->IsPlayingVideo();
         },
-        60 * 8));
+        60 * 60));
     EXPECT_FALSE(skipOffered) << "a help-her video offers no skip";
     h.Step(2);
     EXPECT_TRUE(IsShown(video->canvasGroupVideo.Get())) << "its last frame stays on screen";
