@@ -34,6 +34,7 @@
 #include "game/home/MenuController.h"
 #include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapController.h"
+#include "game/home/StoryMaskController.h"
 #include "game/home/VfxController.h"
 #include "game/level_screens/BoostManager.h"
 #include "game/level_screens/LevelInfoCanvas.h"
@@ -127,6 +128,8 @@ void MenuScene::Build(engine::Scene&) {
 
     CrownWidgetBuilder::Build(home);
     LevelRacePanelBuilder::Build(home, t);
+
+    StoryMaskController::Build();
 
     engine::GameObject& managers = engine::GameObject::Create("HomeManagers");
     // The story settles its chapters before the level window and the home flow read them.

@@ -16,6 +16,7 @@
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/home/StoryMaskController.h"
 #include "game/story/StoriesManager.h"
 
 namespace {
@@ -206,5 +207,13 @@ engine::Task<void> QuestItemDelivery::CloseQuest(Quest q) {
     const int seconds = static_cast<int>(q.timeDelayShowConversation);
     if (seconds > 0) co_await engine::Delay(seconds * 1000);
     if (!self) co_return;
-    isFinishRewardConverstation = true;
+    StoryMaskController* mask = StoryMaskController::instance.Get();
+    if (!mask) {
+        engine::Log::Write("QuestItemDelivery: no conversation player; the closing lines are left out");
+        isFinishRewardConverstation = true;
+        co_return;
+    }
+    mask->RunConversation(q.conversation_end, [self] {
+        if (self) self->isFinishRewardConverstation = true;
+    });
 }

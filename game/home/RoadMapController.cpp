@@ -20,6 +20,7 @@
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapNodeDisplay.h"
+#include "game/home/StoryMaskController.h"
 
 void RoadMapController::Build(engine::Transform& road, const std::function<void()>& onPlay) {
     for (int i = 0; i < kNodeCount; ++i)
@@ -77,6 +78,10 @@ engine::Button* RoadMapController::PlayButton() const {
 
 engine::Task<void> RoadMapController::ShowUI() {
     engine::Ref<RoadMapController> self(this);
+    if (StoryMaskController* mask = StoryMaskController::instance.Get()) {
+        co_await mask->HideMask();
+        if (!self) co_return;
+    }
     co_await engine::Delay(100);
     if (!self) co_return;
     if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onShowAllUI.Invoke();

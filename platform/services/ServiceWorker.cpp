@@ -38,8 +38,10 @@ void ServiceWorker::Run() {
         auto next = std::min_element(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
             return a.due != b.due ? a.due < b.due : a.order < b.order;
         });
-        if (next->due > std::chrono::steady_clock::now()) {
-            wake.wait_until(lock, next->due);
+        // A copy: the wait reads the time again on waking, when a Post may have moved the jobs.
+        const auto due = next->due;
+        if (due > std::chrono::steady_clock::now()) {
+            wake.wait_until(lock, due);
             continue;
         }
         std::function<void()> run = std::move(next->run);

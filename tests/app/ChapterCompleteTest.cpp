@@ -114,6 +114,8 @@ bool ClaimChapterThrough(StartupHarness& h, int rewardTapFd = -1) {
     for (int frame = 0; frame < 4000; ++frame) {
         if (h.AtMenu() && PlayAccepted()) return true;
         if (engine::Button* get = FindVisibleButton("btnGet")) h.TapUi(*get);
+        // The last quest's closing lines come first.
+        if (engine::Button* next = startup_test::NextConversationTap()) h.TapUi(*next);
         if (ChapterCompleteCanvas* popup = ClaimableChapterPopup()) {
             h.TapUi(*popup->tapToReward);
             chapterTapped = true;

@@ -56,7 +56,8 @@ TEST_F(HeroineDeliveryTest, TheWonGardenHatFliesOntoTheHeroineWhoWearsItAndThank
     QuestItemDelivery& delivery = *RoadMapController::Instance()->questItemDelivery;
     ASSERT_TRUE(h.StepUntil([&] { return !delivery.isFinishRewardConverstation; }, 300));
     std::string thanks;
-    ASSERT_TRUE(h.StepUntil(
+    // The quest's closing lines are read on the way.
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(
         [&] {
             if (engine::TrackEntry* e = heroine.characterSkeleton->GetState()->GetCurrent(0);
                 e && e->animation && !e->loop)

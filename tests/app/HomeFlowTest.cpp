@@ -72,7 +72,8 @@ TEST_F(HomeFlowTest, LoadingThenHomeThenLevelThenBackHomeShowsTheRoadMapAdvanced
     ZorvManager::Instance->LoadSceneSplash("Menu").Forget();
     ASSERT_TRUE(h.StepUntil([&] { return h.ActiveScene() == "Menu" && MenuController::Instance(); }, 400));
     EXPECT_FALSE(MenuController::Instance()->CanPlayGame) << "Play waits for the advance";
-    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 600));
+    // Level 2 earns the cottage's key: its closing line is read on the way.
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(PlayAccepted, 900));
 
     EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 2);
     EXPECT_FALSE(Configs::IsNextLevel);

@@ -27,6 +27,7 @@
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/foundation/LoadingController.h"
+#include "game/home/ConversationView.h"
 #include "tests/support/StoryIntros.h"
 
 namespace startup_test {
@@ -81,6 +82,13 @@ inline std::string AnalyticsParam(const nlohmann::json& params, const std::strin
 inline engine::Button* FindVisibleButton(const std::string& name) {
     for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
         if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
+    return nullptr;
+}
+
+// The Continue of a story conversation once its line is whole; null while no conversation waits for a tap.
+inline engine::Button* NextConversationTap() {
+    for (ConversationView* view : engine::SceneManager::Current()->FindObjectsOfType<ConversationView>())
+        if (engine::Button* next = view->btnContinue.Get(); next && next->IsActiveAndEnabled()) return next;
     return nullptr;
 }
 
@@ -155,13 +163,14 @@ class StartupHarness {
         }
         return predicate();
     }
-    // As StepUntil, taking each booster unlock announcement on the way with its get tap, as a player must
-    // before the home screen goes on.
+    // As StepUntil, taking each booster unlock announcement on the way with its get tap and reading each
+    // story conversation to its end, as a player must before the home screen goes on.
     template <typename P>
     bool StepUntilPastAnnouncements(P predicate, int limit) {
         return StepUntil(
             [&] {
                 if (engine::Button* get = FindVisibleButton("btnGet")) TapUi(*get);
+                if (engine::Button* tap = NextConversationTap()) TapUi(*tap);
                 return predicate();
             },
             limit);

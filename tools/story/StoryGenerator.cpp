@@ -36,7 +36,9 @@ json Line(const json& line) {
 
 json Quest(const json& q) {
     json conversation = json::array();
-    if (q.contains("line")) conversation.push_back(Line(q.at("line")));
+    // The closing line, and the other speaker's answer where there is one.
+    for (const char* key : {"line", "reply"})
+        if (q.contains(key)) conversation.push_back(Line(q.at(key)));
     auto state = [&q](const char* key, const char* fallback) {
         return NumberOf(kStates, q.value(key, std::string(fallback)), "mood");
     };

@@ -1,7 +1,9 @@
 // Writes the avatars' SVG sources, then renders every SVG source of the UI art to the PNG sprite beside its
 // Sources folder:
 //   zorv_uiart_generator [--sprites <folder>] [--sheet <contact sheet.png>]
-// The folder defaults to the project's assets/Resources/UI/Sprites.
+// The folder defaults to the project's assets/Resources/UI/Sprites; the reward icons
+// (assets/ZorvResources/RewardItem/Thumb) and the story's speakers (assets/ZorvResources/Stories/Characters)
+// are rendered with --sprites.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +17,8 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    fs::path folder = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/UI/Sprites";
+    const fs::path uiSprites = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/UI/Sprites";
+    fs::path folder = uiSprites;
     fs::path sheetPath;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -28,7 +31,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    for (int id = 1; id <= AvatarArt::kCount; ++id) {
+    // The avatars belong to the UI sprites only, not to another folder rendered with --sprites.
+    for (int id = 1; id <= AvatarArt::kCount && folder == uiSprites; ++id) {
         std::ofstream out(folder / "Sources" / ("avatar_" + std::to_string(id) + ".svg"));
         out << AvatarArt::Svg(id);
         if (!out) return 1;

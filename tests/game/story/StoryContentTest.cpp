@@ -27,6 +27,13 @@ void ExpectAllLanguages(const ZqLanguage& text, const std::string& where) {
 void ExpectLines(const std::vector<Conversation>& lines, const std::string& where) {
     for (const Conversation& line : lines) {
         EXPECT_FALSE(line.character_name.empty()) << where;
+        // The speaker's picture is a shipped file under the address's folder.
+        const std::string prefix = "Assets/ZorvResources/";
+        ASSERT_EQ(line.character_sprite.rfind(prefix, 0), 0u) << where;
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::path(ZORV_SOURCE_DIR) / "assets" /
+                                             line.character_sprite.substr(std::string("Assets/").size())))
+            << where << ": " << line.character_sprite;
         ExpectAllLanguages(line.languageDialogue, where + ": " + line.dialogue);
         // The typewriter treats markup as text.
         EXPECT_EQ(line.languageDialogue.en.find('<'), std::string::npos) << where;

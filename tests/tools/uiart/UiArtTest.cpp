@@ -20,6 +20,7 @@ namespace {
 
 const fs::path sprites = fs::path(ZORV_SOURCE_DIR) / "assets/Resources/UI/Sprites";
 const fs::path rewardIcons = fs::path(ZORV_SOURCE_DIR) / "assets/ZorvResources/RewardItem/Thumb";
+const fs::path speakers = fs::path(ZORV_SOURCE_DIR) / "assets/ZorvResources/Stories/Characters";
 
 engine::AssetBytes ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -51,6 +52,9 @@ TEST(UiArt, EveryCommittedSpriteIsItsSourceRenderedAgain) {
     const auto icons = UiArtSources::List(rewardIcons);
     ASSERT_GE(icons.size(), 11u);
     sources.insert(sources.end(), icons.begin(), icons.end());
+    const auto faces = UiArtSources::List(speakers);
+    ASSERT_GE(faces.size(), 2u);
+    sources.insert(sources.end(), faces.begin(), faces.end());
     for (const fs::path& svg : sources) {
         SCOPED_TRACE(svg.filename().string());
         std::string error;
