@@ -7,6 +7,8 @@
 #include "engine/assets/AssetSystem.h"
 #include "game/chapter/ChapterCompleteCanvas.h"
 #include "game/chapter/ChapterSceneBuilder.h"
+#include "game/chapter/ChapterTransitionController.h"
+#include "game/cinema/Story6Cinematics.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/ShopController.h"
 #include "game/economy/offers/OfferCredit.h"
@@ -43,6 +45,8 @@ void RegisterGameScenes(engine::SceneManager& scenes) {
     scenes.RegisterScene("Menu", &MenuScene::Build);
     if (engine::AssetSystem* assets = engine::AssetSystem::Current())
         ChapterSceneBuilder::RegisterPrefabs(*assets);
+    ChapterTransitionController::RegisterPrefab();
+    Story6Cinematics::RegisterPrefabs();
     GamePlayScene::RegisterContent();
     LivesPocketPanel::RegisterPrefab();
     DailyRewardController::RegisterPrefab();

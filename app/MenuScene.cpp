@@ -16,12 +16,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/chapter/StoryController.h"
+#include "game/cinema/CinematicLayer.h"
 #include "game/economy/HeaderBar.h"
+#include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifeManager.h"
 #include "game/events/CrownWidgetBuilder.h"
 #include "game/events/HomeChests.h"
 #include "game/events/LevelRacePanelBuilder.h"
 #include "game/events/RewardItemBase.h"
+#include "game/foundation/HideUIListen.h"
 #include "game/foundation/SavedProgressNotice.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
@@ -101,6 +104,8 @@ void MenuScene::Build(engine::Scene&) {
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
     canvas.SetSortingLayerName("UI");
     root.AddComponent<engine::GraphicRaycaster>();
+    // Steps aside while a chapter intro holds the screen.
+    root.AddComponent<HideUIListen>();
     engine::Transform& t = root.GetTransform();
 
     // No backdrop: the chapter scene shows through the home page.
@@ -153,7 +158,8 @@ void MenuScene::Build(engine::Scene&) {
         engine::DontDestroyOnLoad(boosts);
         boosts.AddComponent<BoostManager>();
     }
-    HeaderBar::BuildOnOwnCanvas();
+    HeaderBar::BuildOnOwnCanvas().GetGameObject().AddComponent<HideUIListen>();
+    CinematicLayer::Build();
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "game/chapter/ChapterController.h"
 #include "game/chapter/StoryChapterElement.h"
 #include "game/foundation/Singleton.h"
+#include "game/story/ChapterTransition.h"
 
 class StoryController final : public Singleton<StoryController> {
   public:
@@ -27,6 +28,9 @@ class StoryController final : public Singleton<StoryController> {
     // Stores the chapter's level background and instantiates its scene. A missing scene fails the load.
     engine::Task<void> InitChapter();
     ChapterController* GetCurrentChapterController() const { return chapterController.Get(); }
+    // Starts the intro conversation on the transition canvas; completes once it has started. Its end
+    // stores the intro as done; so does a canvas that cannot load, since the home flow waits for that.
+    engine::Task<void> ShowTransition(ChapterTransition chapterTransition);
     // After a claim: the stories page, the finished card's finish, then the next card unlocked (its Help
     // enters the new chapter), or past the last chapter the coming-soon card and back home. Started
     // without awaiting; about 5 s.
@@ -34,4 +38,7 @@ class StoryController final : public Singleton<StoryController> {
 
   protected:
     void Awake() override;
+
+  private:
+    engine::Task<void> EndTransition();
 };

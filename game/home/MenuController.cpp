@@ -9,6 +9,7 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "game/chapter/StoryController.h"
+#include "game/cinema/CinematicManager.h"
 #include "game/economy/HomeScreenLink.h"
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/SubscriptionAssistant.h"
@@ -94,6 +95,13 @@ engine::Task<void> MenuController::StartSequence() {
     // Ad removal is restored before the home screen: a paid removal never shows its buttons again.
     CheckRemoveAdsFull();
     if (HolderPageController* pages = HolderPageController::Instance()) pages->InitHoldePage();
+    bool hasIntro = false;
+    if (const Chapter* chapter = CurrentChapter(); chapter && !chapter->isShowIntroDone()) {
+        Configs::CanShowRequieLevel = false;
+        if (CinematicManager* cinema = CinematicManager::Instance())
+            hasIntro = co_await cinema->CinematicCheck(chapter->intro.chapterTransitionType);
+        if (!self) co_return;
+    }
     co_await LoadChapterScene();
     if (!self) co_return;
     co_await engine::WaitUntil([] {
@@ -101,7 +109,6 @@ engine::Task<void> MenuController::StartSequence() {
         return !road || road->IsLaidOut;
     });
     if (!self) co_return;
-    const bool hasIntro = false;
     if (LoadingController* loading = LoadingController::instance.Get()) {
         loading->HideLoadingScene();
         InitMenu(hasIntro);
@@ -127,28 +134,99 @@ engine::Task<void> MenuController::LoadChapterScene() {
     }
 }
 
-void MenuController::InitMenu(bool) {
-    InitMenuFlow().Forget();
+void MenuController::InitMenu(bool hasCinematic) {
+    InitMenuFlow(hasCinematic).Forget();
 }
 
-engine::Task<void> MenuController::InitMenuFlow() {
+engine::Task<void> MenuController::InitMenuFlow(bool hasCinematic) {
     engine::Ref<MenuController> self(this);
-    if (SoundController* sound = SoundController::instance.Get())
-        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
-            sound->LoadAddressableBGM("bgm_home", *music, true).Forget();
-    if (Configs::LevelIndex == 0) {
-        co_await engine::Delay(500);
-        if (!self) co_return;
-        if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
-            tutorial->RunTut().Forget();
-        else
-            engine::Log::Write("TutorialStartNewGame.instance is null");
+    if (hasCinematic) {
+        if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onHideAllUI.Invoke();
+        const ChapterTransitionType type = IntroType();
+        if (SoundController* sound = SoundController::instance.Get()) sound->StopBG();
+        if (CinematicManager* cinema = CinematicManager::Instance())
+            cinema
+                ->PlayCinematic(type,
+                                [self, type] {
+                                    if (self) self->OnIntroCinematicDone(type);
+                                })
+                .Forget();
+    } else {
+        PlayMusic("bgm_home");
+        // A told intro starts the first-game tutorial at its end: both at once would cover Play with the
+        // dialog while the tutorial points at it.
+        const bool telling = TellIntroConversation();
+        if (Configs::LevelIndex == 0 && !telling) {
+            co_await engine::Delay(500);
+            if (!self) co_return;
+            if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
+                tutorial->RunTut().Forget();
+            else
+                engine::Log::Write("TutorialStartNewGame.instance is null");
+        }
     }
     cancellationTokenSource.Cancel();
     cancellationTokenSource = engine::CancellationTokenSource();
+    const engine::CancellationToken token = cancellationTokenSource.Token();
+    // The flow goes on once the intro (cinematic, conversation or both) is over.
+    co_await engine::WaitUntil(
+        [] {
+            const Chapter* chapter = CurrentChapter();
+            return !chapter || chapter->isShowIntroDone();
+        },
+        token);
+    token.ThrowIfCancellationRequested();
     co_await engine::Delay(100);
     if (!self) co_return;
     CheckNextLevel();
+}
+
+void MenuController::OnIntroCinematicDone(ChapterTransitionType type) {
+    PlayMusic(type == ChapterTransitionType::HelpHerVideo_Intro ? "bgm_wind" : "bgm_home");
+    const Chapter* chapter = CurrentChapter();
+    if (chapter && !chapter->isShowIntroDone() && !chapter->intro.conversations.empty()) {
+        if (StoryController* story = StoryController::Instance())
+            story->ShowTransition(chapter->intro).Forget();
+        return;
+    }
+    const CinematicManager* cinema = CinematicManager::Instance();
+    if (!cinema || cinema->currentTransitionType != ChapterTransitionType::HelpHerVideo_Intro) {
+        if (ZorvManager* overlay = ZorvManager::Instance.Get()) overlay->onShowAllUI.Invoke();
+        if (TutorialStartNewGame* tutorial = TutorialStartNewGame::instance.Get())
+            tutorial->RunTut().Forget();
+    }
+    if (chapter) chapter->isShowIntroDone(true);
+}
+
+// Without a cinematic: an intro with lines is told on the transition canvas (true); any other counts as
+// told.
+bool MenuController::TellIntroConversation() {
+    const Chapter* chapter = CurrentChapter();
+    if (!chapter) return false;
+    StoryController* story = StoryController::Instance();
+    if (chapter->isShowIntroDone() || chapter->intro.conversations.empty() || !story) {
+        chapter->isShowIntroDone(true);
+        return false;
+    }
+    story->ShowTransition(chapter->intro).Forget();
+    return true;
+}
+
+void MenuController::PlayMusic(const char* name) {
+    if (SoundController* sound = SoundController::instance.Get())
+        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+            sound->LoadAddressableBGM(name, *music, true).Forget();
+}
+
+const Chapter* MenuController::CurrentChapter() {
+    StoriesManager* story = StoriesManager::Instance.Get();
+    if (!story || story->chapters.empty()) return nullptr;
+    return &story->GetCurrentChapter();
+}
+
+ChapterTransitionType MenuController::IntroType() {
+    const Chapter* chapter = CurrentChapter();
+    return chapter ? chapter->intro.chapterTransitionType : ChapterTransitionType::None;
 }
 
 void MenuController::CheckNextLevel() {

@@ -16,6 +16,8 @@
 #include "game/events/ChessManagerBase.h"
 #include "game/events/FlyRewardItem.h"
 #include "game/foundation/Singleton.h"
+#include "game/story/Chapter.h"
+#include "game/story/ChapterTransitionType.h"
 
 class MenuController final : public Singleton<MenuController> {
   public:
@@ -72,7 +74,13 @@ class MenuController final : public Singleton<MenuController> {
     engine::Task<void> FlyStars(int stars);
     engine::Task<void> StartSequence();
     engine::Task<void> LoadChapterScene();
-    engine::Task<void> InitMenuFlow();
+    engine::Task<void> InitMenuFlow(bool hasCinematic);
+    void OnIntroCinematicDone(ChapterTransitionType type);
+    bool TellIntroConversation();
+    static void PlayMusic(const char* name);
+    // Null without a story in this scene.
+    static const Chapter* CurrentChapter();
+    static ChapterTransitionType IntroType();
     engine::Task<void> RunFlow();
     engine::CancellationTokenSource cancellationTokenSource;
     bool flowDone = false;

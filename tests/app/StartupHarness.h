@@ -28,6 +28,7 @@
 #include "game/foundation/FirebaseController.h"
 #include "game/foundation/LoadingController.h"
 #include "game/home/ConversationView.h"
+#include "tests/support/StoryIntros.h"
 
 namespace startup_test {
 
@@ -131,7 +132,10 @@ class StartupHarness {
         o.assetsDir = assetsDir;
         game = std::make_unique<app::App>(o);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
     }
+    // Every chapter's intro plays again where its chapter starts.
+    static void ForgetStoryIntros() { story_intros::ForgetAll(); }
     ~StartupHarness() {
         game.reset();
         engine::Input::Reset();

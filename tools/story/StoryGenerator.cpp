@@ -14,6 +14,10 @@ constexpr std::array<const char*, 12> kStates = {
     "Pose_Normal", "Pose_MakeUp", "None",         "Sock_Happy", "Playful", "Playful_Happy"};
 constexpr std::array<const char*, 3> kTools = {"None", "Tool", "BG"};
 constexpr std::array<const char*, 4> kBackgrounds = {"Grass", "Leather", "Wooden", "Other"};
+// The cinematic kinds in their numbering.
+constexpr std::array<const char*, 7> kCinematics = {
+    "None",        "Video_Intro",        "Video_Outro",       "Spine_Intro",
+    "Spine_Outro", "HelpHerVideo_Intro", "HelpHerVideo_Outro"};
 
 template <std::size_t N>
 int NumberOf(const std::array<const char*, N>& names, const std::string& name, const char* what) {
@@ -105,8 +109,10 @@ json StoryGenerator::Make(int chapter) {
     record["LanguageDescription"] = c.at("description");
     record["levelStart"] = levelStart;
     record["levelEnd"] = c.at("quests").back().at("level");
-    record["intro"] = {{"chapterTransitionType", 0}, {"conversations", intro_lines}};
-    record["outro"] = {{"chapterTransitionType", 0}, {"conversations", json::array()}};
+    const int introKind = NumberOf(kCinematics, c.value("introCinematic", std::string("None")), "cinematic");
+    const int outroKind = NumberOf(kCinematics, c.value("outroCinematic", std::string("None")), "cinematic");
+    record["intro"] = {{"chapterTransitionType", introKind}, {"conversations", intro_lines}};
+    record["outro"] = {{"chapterTransitionType", outroKind}, {"conversations", json::array()}};
     record["Quests"] = quests;
     record["completeRewards"] = Rewards(c.at("rewards"));
     return {{"chapter", record}};

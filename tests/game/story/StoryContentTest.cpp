@@ -129,9 +129,21 @@ TEST_F(StoryContentTest, DescriptionsIntrosAndRewardsAreComplete) {
             EXPECT_NE(assets->Catalog().Find(Chapter::ThumbAddress(c.id, isEnd)), nullptr) << "card picture";
         EXPECT_FALSE(c.intro.conversations.empty());
         ExpectLines(c.intro.conversations, "intro line");
-        // No chapter opens or closes with a cinematic yet.
-        EXPECT_EQ(c.intro.chapterTransitionType, ChapterTransitionType::None);
-        EXPECT_EQ(c.outro.chapterTransitionType, ChapterTransitionType::None);
+        // What each cinematic kind plays must be there; a help-her intro ends on its panel, with no lines.
+        for (const ChapterTransition* t : {&c.intro, &c.outro}) {
+            const ChapterTransitionType kind = t->chapterTransitionType;
+            if (kind == ChapterTransitionType::Video_Intro || kind == ChapterTransitionType::Video_Outro ||
+                kind == ChapterTransitionType::HelpHerVideo_Intro) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(ZORV_SOURCE_DIR) /
+                                                             "assets/Videos" / (c.id + ".mp4")))
+                    << "the chapter's video";
+            }
+            EXPECT_TRUE(kind != ChapterTransitionType::HelpHerVideo_Intro || c.intro.conversations.empty());
+            // The help-her outro never plays; the skeleton kinds' templates are checked with the cinematics.
+            EXPECT_NE(kind, ChapterTransitionType::HelpHerVideo_Outro);
+        }
+        EXPECT_NE(c.outro.chapterTransitionType, ChapterTransitionType::Video_Outro)
+            << "no chapter-end video plays";
         ASSERT_FALSE(c.completeRewards.empty());
         for (const RewardItemData& r : c.completeRewards) {
             const bool known = std::any_of(EnumMembers(RewardType{}).begin(), EnumMembers(RewardType{}).end(),

@@ -20,6 +20,7 @@
 #include "game/home/SelectHolder.h"
 #include "game/story/StoriesManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -53,6 +54,7 @@ class StoryRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
         game->EnterFirstScene();
         for (int i = 0; i < 900 && !HomeReady(); ++i) game->RunFrames(1);
         ASSERT_TRUE(HomeReady());

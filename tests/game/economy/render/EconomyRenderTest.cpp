@@ -40,6 +40,7 @@
 #include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -63,6 +64,7 @@ class EconomyRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
         game->Scenes().LoadSceneImmediate("Menu");
         game->RunFrames(30);
         header = HeaderUIManager::Instance();

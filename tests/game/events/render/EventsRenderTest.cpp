@@ -31,6 +31,7 @@
 #include "game/foundation/UiManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -61,6 +62,7 @@ class EventsRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
         Configs::LevelIndex = 12;
         game->EnterFirstScene();
         game->RunFrames(90);

@@ -17,6 +17,7 @@
 #include "game/foundation/Configs.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 // The binary's leak checks are turned off once, in EventsRenderTest.cpp.
@@ -36,6 +37,7 @@ class RewardsRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
         game->Scenes().LoadSceneImmediate("Menu");
         game->RunFrames(60);
     }

@@ -36,6 +36,7 @@
 #include "game/home/UserProfileAssistant.h"
 #include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 extern "C" const char* __asan_default_options() {
@@ -75,6 +76,7 @@ class HomeRender : public ::testing::Test {
         game = std::make_unique<app::App>(o);
         ASSERT_NE(game->GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();
         // The first level won: before it, the first-game tutorial darkens home.
         Configs::LevelIndex = 1;
         game->EnterFirstScene();
