@@ -104,8 +104,6 @@ void MenuScene::Build(engine::Scene&) {
     canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
     canvas.SetSortingLayerName("UI");
     root.AddComponent<engine::GraphicRaycaster>();
-    // Steps aside while a chapter intro holds the screen.
-    root.AddComponent<HideUIListen>();
     engine::Transform& t = root.GetTransform();
 
     // No backdrop: the chapter scene shows through the home page.

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/chapter/StoriesPageUIController.h"
+#include "game/foundation/HideUIListen.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/UiSprites.h"
 #include "game/home/BottomButton.h"
@@ -95,6 +96,7 @@ void BuildBar(engine::Transform& canvas, HolderPageController& pages) {
     engine::RectTransform& bar = OverlayKit::Rect("BottomBar", canvas, {0.5f, 0}, {0, 0}, {1080, kBarHeight});
     OverlayKit::Rounded(bar, 48, kBar);
     auto& holder = bar.GetGameObject().AddComponent<SelectHolder>();
+    bar.GetGameObject().AddComponent<HideUIListen>();
     holder.pageController = pages;
     holder.easing = 0.5f;
     holder.xanhPosX = {-kButtonWidth, 0, kButtonWidth};
@@ -132,5 +134,9 @@ engine::Transform& HomePages::Build(engine::Transform& canvas) {
     // The chapter scene stands behind the home page.
     pages.pageView[2] = MakePage("HomePage", pager.GetTransform(), false);
     BuildBar(canvas, pages);
+    // An intro or a chapter change steps the pages and the bar aside; the stories page stays, since the
+    // chapter change plays on it and waits for its Help.
+    pages.pageView[1].rectTransform->GetGameObject().AddComponent<HideUIListen>();
+    pages.pageView[2].rectTransform->GetGameObject().AddComponent<HideUIListen>();
     return pages.pageView[2].rectTransform->GetTransform();
 }

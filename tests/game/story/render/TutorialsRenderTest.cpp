@@ -36,6 +36,7 @@
 #include "game/story/tutorials/TuturialLevel7.h"
 #include "game/story/tutorials/TuturialLevel9.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
 
 // The software GL driver's run-time shader code allocates from an unnamed mapping, which no suppression can
@@ -219,6 +220,7 @@ TEST(TutorialsRender, EachOverlayDarkensTheScreenAroundWhatItTeaches) {
         app::App game(o);
         ASSERT_NE(game.GetRenderer(), nullptr);
         engine::Input::Reset();
+        story_intros::MarkAllSeen();  // the first chapter's intro would come before the first-game tutorial
         game.EnterFirstScene();
         ASSERT_TRUE(overlay.show(game));
         game.RunFrames(30);  // fades done
