@@ -11,8 +11,6 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -159,14 +157,7 @@ void ChapterCompleteCanvas::RegisterPrefab() {
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) return;
     assets->Catalog().RegisterPrefab(kAddress, [] {
-        std::unique_ptr<engine::GameObject> root = engine::GameObject::NewDetached("ChapterComplete_Canvas");
-        root->AddComponent<engine::RectTransform>();
-        auto& scaler = root->AddComponent<engine::CanvasScaler>();
-        scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-        scaler.SetReferenceResolution({1080, 1920});
-        scaler.SetMatchWidthOrHeight(0.5f);
-        root->AddComponent<engine::Canvas>().SetSortingLayerName("PopUp");
-        root->AddComponent<engine::GraphicRaycaster>();
+        std::unique_ptr<engine::GameObject> root = PopUpShell::Root("ChapterComplete_Canvas", true);
         root->AddComponent<engine::CanvasGroup>();
         auto& popup = root->AddComponent<ChapterCompleteCanvas>();
         engine::Transform& t = root->GetTransform();

@@ -25,17 +25,22 @@ void MakeButton(engine::GameObject& g) {
 
 }  // namespace
 
-PopUpShell PopUpShell::Build(const std::string& name, const std::string& titleText, Vector2 bodySize) {
-    PopUpShell shell;
-    shell.root = engine::GameObject::NewDetached(name);
-    engine::GameObject& root = *shell.root;
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
+std::unique_ptr<engine::GameObject> PopUpShell::Root(const std::string& name, bool takesPointer) {
+    std::unique_ptr<engine::GameObject> root = engine::GameObject::NewDetached(name);
+    root->AddComponent<engine::RectTransform>();
+    auto& scaler = root->AddComponent<engine::CanvasScaler>();
     scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution({1080, 1920});
     scaler.SetMatchWidthOrHeight(0.5f);
-    root.AddComponent<engine::Canvas>().SetSortingLayerName("PopUp");
-    root.AddComponent<engine::GraphicRaycaster>();
+    root->AddComponent<engine::Canvas>().SetSortingLayerName("PopUp");
+    if (takesPointer) root->AddComponent<engine::GraphicRaycaster>();
+    return root;
+}
+
+PopUpShell PopUpShell::Build(const std::string& name, const std::string& titleText, Vector2 bodySize) {
+    PopUpShell shell;
+    shell.root = Root(name, true);
+    engine::GameObject& root = *shell.root;
     shell.animation = &root.AddComponent<PopUpAnimation>();
     shell.animation->isLoadByAddressable = true;
 

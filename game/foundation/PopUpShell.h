@@ -31,6 +31,9 @@ struct PopUpShell {
     // bodySize in canvas units of the 1080x1920 reference. isLoadByAddressable is set: templates are
     // instantiated by address.
     static PopUpShell Build(const std::string& name, const std::string& titleText, engine::Vector2 bodySize);
+    // A detached template root: a canvas on the popups' layer scaled from the 1080x1920 reference, taking
+    // the pointer when asked.
+    static std::unique_ptr<engine::GameObject> Root(const std::string& name, bool takesPointer);
 
     // --- parts for the body's contents; positions are offsets from the parent's centre
     static engine::RectTransform& Rect(const std::string& name, engine::Transform& parent,

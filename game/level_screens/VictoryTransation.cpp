@@ -4,7 +4,6 @@
 #include "engine/task/Awaitables.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiTweens.h"
@@ -45,13 +44,7 @@ void VictoryTransation::RegisterPrefab() {
     engine::AssetSystem* assets = engine::AssetSystem::Current();
     if (!assets) return;
     assets->Catalog().RegisterPrefab(kAddress, [] {
-        std::unique_ptr<engine::GameObject> root = engine::GameObject::NewDetached("VictoryTransation");
-        root->AddComponent<engine::RectTransform>();
-        auto& scaler = root->AddComponent<engine::CanvasScaler>();
-        scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-        scaler.SetReferenceResolution({1080, 1920});
-        scaler.SetMatchWidthOrHeight(0.5f);
-        root->AddComponent<engine::Canvas>().SetSortingLayerName("PopUp");
+        std::unique_ptr<engine::GameObject> root = PopUpShell::Root("VictoryTransation", false);
         auto& transition = root->AddComponent<VictoryTransation>();
         engine::Transform& t = root->GetTransform();
 
