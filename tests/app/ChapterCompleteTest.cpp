@@ -163,6 +163,12 @@ void WinTheLevel(StartupHarness& h) {
                 if (d.icon == m->type && d.count > 0) score += 10;
             if (score > best) best = score, pick = m;
         }
+        // A special item lying over the last goals is tapped out of the way, as a player would.
+        if (!pick) {
+            const auto specials =
+                play_test::PlayHarness::TappableObjects(GameManager::instance->specialObjects);
+            if (!specials.empty()) pick = specials.front();
+        }
         ASSERT_NE(pick, nullptr) << "nothing on the board can be reached by the pointer";
         const engine::Vector3 s =
             engine::Camera::Main()->WorldToScreenPoint(pick->GetTransform().GetPosition());

@@ -1,11 +1,11 @@
 // The level with the most objects (level 190: 201 objects) with real Bullet, on a manual clock of 1/60 s
 // frames run as fast as they go: headless with the null renderer, and in a 540x960 window under a private
 // Xvfb (software GL) at the low and the high device tier, which is what the player sees. Measured: the wall
-// time from the scene change to the first frame the player can tap; each frame's cost while the pile settles
-// and while a player taps three of a kind every few frames, split into the physics step, drawing (3D and UI)
-// and everything else on the main thread (game logic, UI layout, tweens, tasks); and the process's peak
-// memory at the end (run one benchmark per process for a peak of its own). Figures are printed and set as
-// counters.
+// time from the scene change to the first frame the player can tap (and the physics step's part of it); each
+// frame's cost while the pile settles and while a player taps three of a kind every few frames, split into
+// the physics step, drawing (3D and UI) and everything else on the main thread (game logic, UI layout,
+// tweens, tasks); and the process's peak memory at the end (run one benchmark per process for a peak of its
+// own). Figures are printed and set as counters.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -61,6 +61,11 @@ struct FrameTimes {
         const auto at = v.begin() + static_cast<long>(v.size() * 95 / 100);
         std::nth_element(v.begin(), at, v.end());
         return *at;
+    }
+    static double Sum(const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return sum;
     }
     static double Worst(const std::vector<double>& v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
@@ -177,8 +182,13 @@ void Level190(benchmark::State& state, Display display) {
         const Clock::time_point changed = Clock::now();
         game.Scenes().LoadScene("GamePlay");
         int startFrames = 0;
+        FrameTimes start;
         while (!(GameManager::instance && GameManager::instance->IsPlayStarted()) && startFrames < 600) {
+            const Clock::time_point t0 = Clock::now();
             game.RunFrames(1);
+            start.total.push_back(Ms(Clock::now() - t0));
+            start.physics.push_back(phases.physics);
+            start.render.push_back(phases.render);
             ApplyTier(display);  // over the one the game detects for this machine, once it has
             ++startFrames;
         }
@@ -259,6 +269,7 @@ void Level190(benchmark::State& state, Display display) {
 
         state.counters["objects"] = static_cast<double>(objects);
         state.counters["first_tap_ms"] = firstTapMs;
+        state.counters["start_physics_ms"] = FrameTimes::Sum(start.physics);
         state.counters["settle_median_ms"] = FrameTimes::Median(settle.total);
         state.counters["settle_p95_ms"] = FrameTimes::Percentile95(settle.total);
         state.counters["play_median_ms"] = FrameTimes::Median(play.total);
@@ -282,16 +293,18 @@ void Level190(benchmark::State& state, Display display) {
                 t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()), FrameTimes::Median(t.cpu));
         };
         fmt::print(
-            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n{}{}"
+            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames, worst "
+            "{:.1f} ms; physics {:.1f} ms and drawing {:.1f} ms of them)\n{}{}"
             "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
             "  fan: physics step median {:.2f} ms, worst {:.2f} ms over the {} frames after it\n"
             "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
-            name, objects, firstTapMs, startFrames, line("settling", settle), line("playing ", play), taps,
-            inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
-            FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics), fan.physics.size(),
-            drawn.triangles, drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples,
-            peakMb);
+            name, objects, firstTapMs, startFrames, FrameTimes::Worst(start.total),
+            FrameTimes::Sum(start.physics), FrameTimes::Sum(start.render), line("settling", settle),
+            line("playing ", play), taps, inBar, ended() ? " (the level ended)" : "",
+            FrameTimes::Median(play.awake), FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics),
+            fan.physics.size(), drawn.triangles, drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight,
+            drawn.sceneSamples, peakMb);
         std::filesystem::remove_all(dataDir);
         engine::RenderSettings::Reset();
         engine::Log::SetQuiet(false);
