@@ -3,7 +3,6 @@
 // through or skipped) and hands over to the chapter-complete popup; a chapter without an outro goes
 // straight on; and an app killed during the outro keeps the item and the chapter's completion.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
