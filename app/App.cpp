@@ -109,6 +109,10 @@ App::App(const AppOptions& opts) : options(opts) {
                 if (ui) uiPass->Draw(*ui, width, height, textureName);
             },
             [this] { return ui && !ui->GetWorldTextList().batches.empty(); });
+        gl->SetOverlayWarmUp([this](const std::vector<std::shared_ptr<engine::Texture>>& textures, int width,
+                                    int height, const engine::GlRenderer::TextureName& textureName) {
+            uiPass->WarmUp(textures, width, height, textureName);
+        });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
     // main() has held the level against the records (CheckStartOptions), so it fits an int.
