@@ -24,11 +24,11 @@ bool WithinShadowReach(const Bounds& b, const Camera* main) {
 
 bool GlShadowPass::Init(int size, std::string& error) {
     mapSize = size;
-    // A depth texture read through the hardware compare, bilinear filtered.
+    // A depth texture read through the hardware compare, bilinear filtered. It holds one texel until a
+    // shadow is first drawn: a tier without shadows never pays for the full map.
     texture = GlTexture::Create();
     glBindTexture(GL_TEXTURE_2D, texture.Get());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    AllocateMap(1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -47,11 +47,22 @@ bool GlShadowPass::Init(int size, std::string& error) {
     return complete;
 }
 
+void GlShadowPass::AllocateMap(int size) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
+    allocatedSize = size;
+}
+
 void GlShadowPass::Update(const FrameBatches& frame, const Light* light, const Camera* main,
                           const Program& depth, RenderStats& stats) {
     // A shadow distance of 0 is the low tier's: no shadow map at all.
     on = light && light->GetShadows() != LightShadows::None && light->GetShadowStrength() > 0 &&
          RenderSettings::shadowDistance > 0;
+    if (on && allocatedSize != mapSize) {
+        glBindTexture(GL_TEXTURE_2D, texture.Get());
+        AllocateMap(mapSize);
+        valid = false;
+    }
     if (on) Fit(frame, *light, main);
     if (on && BuildCasters(frame, main)) Draw(depth, stats);
     if (!on) valid = false;

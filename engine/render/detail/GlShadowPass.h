@@ -32,8 +32,11 @@ class GlShadowPass {
     void Fit(const FrameBatches& frame, const Light& light, const Camera* main);
     bool BuildCasters(const FrameBatches& frame, const Camera* main);
     void Draw(const Program& depth, RenderStats& stats);
+    // Storage of size x size texels for the bound map texture.
+    void AllocateMap(int size);
 
     int mapSize = 0;
+    int allocatedSize = 0;
     GlFramebuffer fbo;
     GlTexture texture;
     StreamBuffer instanceBuffer;
