@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <string>
 
 #include "FoundationFixture.h"
 #include "engine/l10n/Localization.h"
@@ -163,18 +166,8 @@ TEST(StringTables, EveryLocaleTranslatesEveryKey) {
         EXPECT_TRUE(in) << table << "/" << code;
         return nlohmann::json::parse(in);
     };
-    const std::set<std::string> needed = {"level",
-                                          "hard",
-                                          "normal",
-                                          "watch_3_ads",
-                                          "your_pocket_is_full",
-                                          "collect_airplane_tut",
-                                          "collect_clock_tut"};
     for (const char* table : {"Zorv", "Events", "StoryIntro", "LocalVariable"}) {
         nlohmann::json en = read(table, "en");
-        if (std::string(table) == "Zorv") {
-            for (const auto& k : needed) EXPECT_TRUE(en.contains(k)) << k;
-        }
         for (const char* code : {"ar", "zh", "fr", "id", "pt", "es", "th", "vi"}) {
             nlohmann::json other = read(table, code);
             EXPECT_EQ(other.size(), en.size()) << table << "/" << code;
@@ -192,6 +185,32 @@ TEST(StringTables, EveryLocaleTranslatesEveryKey) {
             EXPECT_GE(translated * 10, static_cast<int>(en.size()) * 7) << table << "/" << code;
         }
     }
+}
+
+// A key the code names but no table holds shows the player "GetEntry of table null ..." instead of a text.
+TEST(StringTables, EveryKeyTheCodeAsksForByNameIsInItsEnglishTable) {
+    const auto source = std::filesystem::path(ZORV_SOURCE_DIR);
+    const std::regex call(R"re(GetLocalizedString\(\s*"(\w+)"\s*,\s*"([^"]+)")re");
+    std::map<std::string, nlohmann::json> tables;
+    int asked = 0;
+    for (const char* folder : {"game", "app"})
+        for (const auto& file : std::filesystem::recursive_directory_iterator(source / folder)) {
+            if (file.path().extension() != ".cpp" && file.path().extension() != ".h") continue;
+            std::ifstream in(file.path());
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+                std::string table = (*it)[1];
+                if (table == "LV" || table == "lv") table = "LocalVariable";
+                if (!tables.count(table)) {
+                    std::ifstream en(source / "assets/Localization" / table / "en.json");
+                    tables[table] = en ? nlohmann::json::parse(en) : nlohmann::json::object();
+                }
+                EXPECT_TRUE(tables[table].contains((*it)[2].str()))
+                    << file.path().filename() << " asks " << table << " for " << (*it)[2];
+                ++asked;
+            }
+        }
+    EXPECT_GT(asked, 20) << "the scan found the code's calls";
 }
 
 }  // namespace
