@@ -179,13 +179,14 @@ TEST_F(HomeOfferButtonsTest, StarterPackPopupWaitsWhileACinematicPlays) {
         Configs::LevelIndex = 170;  // the lighthouse chapter's first level, whose intro is a cinematic
         StartupHarness::ForgetStoryIntros();
     });
+    // The offer starts once the remote configuration and its file are in, which a loaded machine may
+    // finish after the cinematic has begun.
     ASSERT_TRUE(h->StepUntil(
         [] {
             CinematicManager* cinema = CinematicManager::Instance();
-            return cinema && cinema->IsPlayingCinematic();
+            return cinema && cinema->IsPlayingCinematic() && StarterPackManager::IsOfferRunning();
         },
         900));
-    ASSERT_TRUE(StarterPackManager::IsOfferRunning());
     Menu().CheckBuyStarterPack();
     h->Step(30);
     EXPECT_EQ(StarterPopup(), nullptr);
