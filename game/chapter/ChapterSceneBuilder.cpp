@@ -16,6 +16,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/WorldText.h"
+#include "game/chapter/BackGroundController.h"
 #include "game/chapter/ChapterController.h"
 #include "game/chapter/CharacterController.h"
 #include "game/chapter/FadeStoryObject.h"
@@ -119,6 +120,22 @@ CharacterController& Heroine(const HeroineLayout& heroine, engine::Transform& ro
     return character;
 }
 
+// Over the whole scene, in front of the story objects. Where the door knocks, each knock startles the
+// heroine.
+void Background(const BackgroundLayout& layout, engine::Transform& root, CharacterController* heroine) {
+    GameObject& g = Child("Background", root, {layout.x, layout.y, -0.3f});
+    auto& skeleton = g.AddComponent<engine::SkeletonAnimation>();
+    skeleton.SetScale(layout.scale);
+    auto& background = g.AddComponent<BackGroundController>();
+    background.characterSkeleton = skeleton;
+    background.skeletonAddress = layout.skeleton;
+    background.knockTheDoor = layout.knockTheDoor;
+    if (!heroine) return;
+    (void)background.onKnockTheDoor.Add([skin = heroine->characterSkinController] {
+        if (skin) skin->SetSockAnim();
+    });
+}
+
 void Spot(const StorySpotLayout& spot, engine::Transform& root) {
     if (static_cast<ObjectType>(spot.objectType) == ObjectType::DressItem) {
         DressSpot(spot, root);
@@ -173,6 +190,8 @@ std::unique_ptr<GameObject> ChapterSceneBuilder::Build(const ChapterSceneLayout&
     Slab("ground", t, {0, -4.2f, 5}, {16, 6, 0.1f}, layout.ground);
     for (const StorySpotLayout& spot : layout.objects) Spot(spot, t);
     if (!layout.heroine.skeleton.empty()) controller.characterController = Heroine(layout.heroine, t);
+    if (!layout.background.skeleton.empty())
+        Background(layout.background, t, controller.characterController.Get());
     return root;
 }
 

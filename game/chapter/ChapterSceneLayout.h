@@ -34,12 +34,21 @@ struct HeroineLayout {
     std::vector<BubbleSpot> levelPos;
 };
 
+// The background skeleton, which plays the background quests' animations; no skeleton, no background.
+struct BackgroundLayout {
+    std::string skeleton;
+    float x = 0, y = 0;
+    float scale = 0.01f;        // world units per skeleton unit
+    bool knockTheDoor = false;  // the door knocks as the levels go on
+};
+
 struct ChapterSceneLayout {
     std::string id;
     std::array<float, 3> sky{1, 1, 1};
     std::array<float, 3> ground{1, 1, 1};
     std::vector<StorySpotLayout> objects;
     HeroineLayout heroine;
+    BackgroundLayout background;
 };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StorySpotLayout, name, look, objectType, picture, x, y,
@@ -47,4 +56,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StorySpotLayout, name, look, obj
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleSpot, level, x, y)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeroineLayout, skeleton, x, y, scale, characterSkins,
                                                 characterAnims, levelPos)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects, heroine)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BackgroundLayout, skeleton, x, y, scale, knockTheDoor)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects, heroine,
+                                                background)

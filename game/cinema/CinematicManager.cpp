@@ -156,25 +156,3 @@ engine::Task<void> CinematicManager::ShowBlackScene() {
 void CinematicManager::HideBlackScene() {
     if (VideoPlayerController* video = videoPlayerController.Get()) video->HideBlackBackground().Forget();
 }
-
-engine::Task<void> CinematicManager::RunChapterOutro() {
-    engine::Ref<CinematicManager> self(this);
-    StoriesManager* story = StoriesManager::Instance.Get();
-    if (!story || story->chapters.empty()) co_return;
-    const ChapterTransitionType type = story->GetCurrentChapter().outro.chapterTransitionType;
-    const bool ok = co_await CinematicCheck(type);
-    co_await engine::Delay(100);
-    if (!self || !ok) co_return;
-    co_await engine::Delay(550);
-    if (!self) co_return;
-    HideBlackScene();
-    outroEnded = false;
-    PlayCinematic(type, [self] {
-        if (self) self->outroEnded = true;
-    }).Forget();
-    co_await engine::WaitUntil([self] { return !self || self->outroEnded; });
-    if (!self) co_return;
-    if (SoundController* sound = SoundController::instance.Get())
-        if (engine::AudioSource* music = sound->bgmAudioSource.Get())
-            sound->LoadAddressableBGM("bgm_home", *music, true).Forget();
-}

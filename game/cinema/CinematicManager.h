@@ -32,10 +32,6 @@ class CinematicManager final : public Singleton<CinematicManager> {
     engine::Task<void> PlayCinematic(ChapterTransitionType transitionType, std::function<void()> onPlayDone);
     bool IsPlayingCinematic() const;
     void HelpHerClick();
-    // The current chapter's outro, for the delivery of its last quest: checks its cinematic, and when one
-    // plays, uncovers the black scene under it, plays it and brings the home music back. Completes once the
-    // outro has ended, at once when there is none.
-    engine::Task<void> RunChapterOutro();
     // The black scene before a skeleton outro: the layer's black cover faded in over 0.25 s. Whoever runs
     // the outro takes it away once the outro's own cover is up.
     engine::Task<void> ShowBlackScene();
@@ -43,6 +39,4 @@ class CinematicManager final : public Singleton<CinematicManager> {
 
   private:
     engine::Task<bool> LoadSpine(bool intro);
-
-    bool outroEnded = false;
 };

@@ -145,7 +145,11 @@ std::unique_ptr<GameObject> BuildOutro() {
     auto& outro = root->AddComponent<Story6OutroManager>();
     GameObject& scene = BuildScene(root->GetTransform(), outro);
     outro.spineIntro = engine::Ref<GameObject>(&scene);
-    outro.txt_boy_chat = Speech("txt_boy_chat", scene.GetTransform(), {-0.1f, 1.2f, kSpeechZ});
+    // Over the keeper's head, clear of the white tower: the camera pulls back while he speaks.
+    engine::WorldText& line = Speech("txt_boy_chat", scene.GetTransform(), {-1.6f, 0.85f, kSpeechZ});
+    line.SetSize({1.8f, 0.9f});
+    line.SetFontSize(0.24f);
+    outro.txt_boy_chat = line;
     BuildCanvas(root->GetTransform(), outro, nullptr);
     return root;
 }

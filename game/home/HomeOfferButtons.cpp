@@ -51,9 +51,10 @@ engine::GameObject& MakeTile(const TileSpec& spec, engine::Transform& page, Menu
         UiSprites::Apply(badge, *spec.badge);
         badge.SetRaycastTarget(false);
     }
-    // One line across the tile's foot, shrunk to fit: the languages' captions differ much in length.
+    // One line across the tile's foot, shrunk to fit (the languages' captions differ much in length), with a
+    // gap to the next tile's caption so two read as two.
     engine::RectTransform& captionRect =
-        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 56, 44});
+        OverlayKit::Rect("Caption", tile.GetTransform(), {0.5f, 0}, {0, -20}, {kTile + 36, 44});
     engine::Text& caption =
         OverlayKit::Label(captionRect, "", {.fontSize = 30, .outline = kCaptionInk, .outlineWidth = 0.35f});
     caption.SetAutoSizing(true, 20, 30);

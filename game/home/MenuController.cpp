@@ -434,9 +434,11 @@ void MenuController::CheckBuyStarterPack() {
     if (running) CheckFirstOfDayShowStarterPack();
 }
 
-// No cinematic plays on the home screen yet. The first-game tutorial lets no tap through but Play, so a
-// popup over it could not be closed: the day's offer waits for the next pass without it.
+// Not over a cinematic. The first-game tutorial lets no tap through but Play, so a popup over it could not
+// be closed. Either way the day's offer waits for the next pass.
 void MenuController::CheckFirstOfDayShowStarterPack() {
+    if (const CinematicManager* cinema = CinematicManager::Instance(); cinema && cinema->IsPlayingCinematic())
+        return;
     if (TutorialStartNewGame::instance) return;
     const std::string key = kStarterPackShownKey + std::to_string(DatetimeController::GetDaysPassed());
     if (engine::Prefs::HasKey(key)) return;

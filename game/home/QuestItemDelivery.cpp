@@ -1,6 +1,7 @@
 #include "game/home/QuestItemDelivery.h"
 
 #include <exception>
+#include <optional>
 
 #include "engine/anim/CameraTweens.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
+#include "game/chapter/BackGroundController.h"
 #include "game/chapter/StoryController.h"
 #include "game/chapter/StoryObject.h"
 #include "game/chapter/ToolController.h"
@@ -136,10 +138,16 @@ engine::Task<void> QuestItemDelivery::ToolStep(Quest q, engine::Ref<StoryObject>
         if (!self || !object) co_return;
         if (ToolController* tool = ToolController::instance.Get())
             co_await tool->ShowToolAnimationAsync(q.tool_animation_name);
-    } else if (q.toolType == ToolType::BG && q.isUpdateSkinFirst &&
-               object->objectType == ObjectType::ObjectItem) {
-        co_await engine::Delay(10);
-        if (object) object->PreviewNextState();
+    } else if (q.toolType == ToolType::BG) {
+        std::optional<engine::Task<void>> animation;
+        if (BackGroundController* background = BackGroundController::instance.Get())
+            animation.emplace(background->ShowToolAnimationAsync(q.tool_animation_name));
+        // The preview lands while the background plays.
+        if (q.isUpdateSkinFirst) {
+            co_await engine::Delay(10);
+            if (object && object->objectType == ObjectType::ObjectItem) object->PreviewNextState();
+        }
+        if (animation) co_await *animation;
     }
     if (!self || !object) co_return;
     ChangeStep(q, *object);

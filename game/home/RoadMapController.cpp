@@ -1,6 +1,7 @@
 #include "game/home/RoadMapController.h"
 
 #include <exception>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -10,6 +11,7 @@
 #include "engine/task/OperationCanceledException.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/cinema/CinematicManager.h"
 #include "game/economy/FreeGiftManager.h"
 #include "game/events/LevelRaceManager.h"
 #include "game/events/RewardGrant.h"
@@ -21,6 +23,7 @@
 #include "game/home/QuestItemDelivery.h"
 #include "game/home/RoadMapNodeDisplay.h"
 #include "game/home/StoryMaskController.h"
+#include "game/story/StoriesManager.h"
 
 void RoadMapController::Build(engine::Transform& road, const std::function<void()>& onPlay) {
     for (int i = 0; i < kNodeCount; ++i)
@@ -89,23 +92,30 @@ engine::Task<void> RoadMapController::ShowUI() {
 
 engine::Task<void> RoadMapController::UpdateRoadMap() {
     engine::Ref<RoadMapController> self(this);
-    // The outro cinematic and the chest reward popup are not in the game yet; the level's rewards are
-    // credited with the advance itself.
-    co_await DeliverQuestItem();
-    if (!self) co_return;
+    const int won = Configs::LevelIndex;
+    LevelsManager* levels = LevelsManager::Instance();
+    const std::vector<RewardItemData>* rewards = levels ? levels->GetRewardOfLevel(won) : nullptr;
+    std::optional<std::string> item;
+    try {
+        if (levels) item = levels->GetItemRewardOfLevel(won);
+    } catch (const std::exception& e) {
+        engine::Log::Format("RoadMapController: no quest item: {}", e.what());
+    }
+    if (item && item->empty()) item.reset();
+    // The chest reward popup is not in the game yet; the level's rewards are credited with the advance
+    // itself.
+    if (rewards && (!rewards->empty() || item)) {
+        co_await DeliverQuestItem(item);
+        if (!self) co_return;
+        co_await OutroCheck();
+        if (!self) co_return;
+    }
     co_await ShowUI();
     if (!self) co_return;
     RunNodeAnimated().Forget();
 }
 
-engine::Task<void> RoadMapController::DeliverQuestItem() {
-    std::optional<std::string> item;
-    try {
-        if (LevelsManager* levels = LevelsManager::Instance())
-            item = levels->GetItemRewardOfLevel(Configs::LevelIndex);
-    } catch (const std::exception& e) {
-        engine::Log::Format("RoadMapController: no quest item: {}", e.what());
-    }
+engine::Task<void> RoadMapController::DeliverQuestItem(std::optional<std::string> item) {
     engine::Ref<QuestItemDelivery> delivery = questItemDelivery;
     if (!item || !delivery) co_return;
     try {
@@ -119,6 +129,53 @@ engine::Task<void> RoadMapController::DeliverQuestItem() {
     }
     auto finished = [delivery] { return !delivery || delivery->isFinishRewardConverstation; };
     co_await engine::WaitUntil(finished);
+}
+
+namespace {
+
+ChapterTransitionType OutroType() {
+    StoriesManager* story = StoriesManager::Instance.Get();
+    if (!story || story->chapters.empty()) return ChapterTransitionType::None;
+    return story->GetCurrentChapter().outro.chapterTransitionType;
+}
+
+}  // namespace
+
+engine::Task<void> RoadMapController::OutroCheck() {
+    engine::Ref<RoadMapController> self(this);
+    StoriesManager* story = StoriesManager::Instance.Get();
+    CinematicManager* cinema = CinematicManager::Instance();
+    if (!story || story->chapters.empty() || story->GetCurrentChapter().GetNextQuest() || !cinema) co_return;
+    const bool ok = co_await cinema->CinematicCheck(OutroType());
+    if (!self) co_return;
+    co_await engine::Delay(100);
+    if (!self || !ok) co_return;
+    co_await engine::Delay(550);
+    if (!self) co_return;
+    // The black scene went up with the check; the outro's own scene is ready under it.
+    if (CinematicManager* still = CinematicManager::Instance()) still->HideBlackScene();
+    auto done = std::make_shared<bool>(false);
+    ShowOutro([done] { *done = true; });
+    // A named predicate: g++ 12 destroys a temporary of a co_await expression twice.
+    auto ended = [self, done] { return !self || *done; };
+    co_await engine::WaitUntil(ended);
+}
+
+void RoadMapController::ShowOutro(std::function<void()> actionDone) {
+    CinematicManager* cinema = CinematicManager::Instance();
+    if (!cinema) {
+        if (actionDone) actionDone();
+        return;
+    }
+    cinema
+        ->PlayCinematic(OutroType(),
+                        [actionDone = std::move(actionDone)] {
+                            if (SoundController* sound = SoundController::instance.Get())
+                                if (engine::AudioSource* music = sound->bgmAudioSource.Get())
+                                    sound->LoadAddressableBGM("bgm_home", *music, true).Forget();
+                            if (actionDone) actionDone();
+                        })
+        .Forget();
 }
 
 // The level index, the pending flag and the won level's rewards are saved in one write, so an app stopped

@@ -15,15 +15,12 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/WorldText.h"
 #include "game/chapter/ChapterTransitionController.h"
 #include "game/cinema/CinematicManager.h"
 #include "game/cinema/Story6IntroManager.h"
 #include "game/cinema/Story6OutroManager.h"
-#include "game/cinema/VideoPlayerController.h"
 #include "game/foundation/Configs.h"
-#include "game/home/MenuController.h"
 #include "game/story/StoriesManager.h"
 
 namespace {
@@ -146,34 +143,6 @@ TEST_F(ChapterCinematicTest, SkipEndsItForTheHomeFlowAndNoLaterStepActs) {
     // 1 s under the cover, the camera put back, the cover's 0.35 s fade, then the end.
     EXPECT_GE(framesToConversation, 75);
     EXPECT_EQ(Intro(), nullptr) << "the skip released the cinematic";
-}
-
-TEST_F(ChapterCinematicTest, TheLastChaptersOutroPlaysThroughItsEventsAndGivesHomeBack) {
-    StartupHarness h(dataDir);
-    Configs::LevelIndex = 200;  // the lighthouse chapter's last level, its intro long told
-    h.Enter();
-    ASSERT_TRUE(h.StepUntil(
-        [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, kMenuFrames));
-    engine::Task<void> outro = CinematicManager::Instance()->RunChapterOutro();
-    bool played = false, spoke = false;
-    ASSERT_TRUE(h.StepUntil(
-        [&] {
-            CinematicManager* cinema = CinematicManager::Instance();
-            if (auto* live = dynamic_cast<Story6OutroManager*>(cinema->spineCinematic.Get())) {
-                played = played || live->isPlaying;
-                spoke = spoke || (live->txt_boy_chat && !live->txt_boy_chat->GetText().empty());
-            }
-            return outro.IsDone();
-        },
-        60 * 12));
-    EXPECT_FALSE(outro.IsFaulted());
-    EXPECT_TRUE(played);
-    EXPECT_TRUE(spoke) << "the keeper's line on its event";
-    EXPECT_EQ(CinematicManager::Instance()->spineCinematic.Get(), nullptr) << "released at its end";
-    h.Step(30);
-    EXPECT_FALSE(
-        CinematicManager::Instance()->videoPlayerController->canvasGroupBlack->GetGameObject().IsActiveSelf())
-        << "the black scene under it is gone";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zorv_child::KillEachAfter;
+using zorv_child::StartAndKill;
 using zorv_child::StartZorv;
 using zorv_child::WriteQuickServices;
 
@@ -74,16 +74,9 @@ TEST_F(ChapterIntroKill, KilledAnywhereInTheIntroTheRestartPlaysItAgainAndKeepsT
     // The home opens about 1 s after start; its 1 s check, the 4 s video and the close follow.
     std::uniform_int_distribution<int> killAfterMs(500, 9000);
     for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
-        std::vector<fs::path> dirs;
-        std::vector<pid_t> children;
-        std::vector<int> delays;
-        for (int i = 0; i < kAtOnce; ++i) {
-            dirs.push_back(root / std::to_string(batch * kAtOnce + i));
-            PrepareSecondChapterStart(dirs.back());
-            delays.push_back(killAfterMs(random));
-            children.push_back(StartZorv(dirs.back(), 100000));
-        }
-        KillEachAfter(children, delays);
+        const auto [dirs, delays] =
+            StartAndKill(root, batch * kAtOnce, kAtOnce, PrepareSecondChapterStart, killAfterMs, random);
+        std::vector<pid_t> children(dirs.size());
         std::vector<std::uintmax_t> logAt;
         for (int i = 0; i < kAtOnce; ++i) {
             logAt.push_back(LogSize(dirs[static_cast<std::size_t>(i)]));

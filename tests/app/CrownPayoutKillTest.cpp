@@ -19,7 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using zorv_child::KillEachAfter;
+using zorv_child::StartAndKill;
 using zorv_child::StartZorv;
 using zorv_child::WriteQuickServices;
 
@@ -49,16 +49,10 @@ TEST(CrownPayoutKill, KilledAtRandomMomentsOfACrownPayoutEveryStepIsPaidExactlyO
     fs::remove_all(root);
     int killedBeforePayout = 0, killedAfterPayout = 0, deferred = 0;
     for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
-        std::vector<fs::path> dirs;
-        std::vector<pid_t> children;
-        std::vector<int> delays;
-        for (int i = 0; i < kAtOnce; ++i) {
-            dirs.push_back(root / std::to_string(batch * kAtOnce + i));
-            PrepareCrownWin(dirs.back(), crowns);
-            delays.push_back(killAfterMs(random));
-            children.push_back(StartZorv(dirs.back(), 100000));
-        }
-        KillEachAfter(children, delays);
+        const auto [dirs, delays] = StartAndKill(
+            root, batch * kAtOnce, kAtOnce, [&](const fs::path& dir) { PrepareCrownWin(dir, crowns); },
+            killAfterMs, random);
+        std::vector<pid_t> children(dirs.size());
         for (const fs::path& dir : dirs) {
             const bool pending =
                 engine::PreferenceStore(dir / "prefs.db").GetInt("CurrentCrownCollected") > 0;

@@ -14,6 +14,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
+#include "game/chapter/ChapterTransitionController.h"
+#include "game/cinema/CinematicManager.h"
 #include "game/economy/StarterPackManager.h"
 #include "game/economy/SubscriptionAssistant.h"
 #include "game/economy/offers/RemoveAdsPopUpManager.h"
@@ -63,14 +65,7 @@ class HomeOfferButtonsTest : public ::testing::Test {
     // before runs on the store of the new start, ahead of the home screen.
     template <typename Before>
     std::unique_ptr<StartupHarness> Boot(std::int64_t advance, Before before) {
-        auto h = std::make_unique<StartupHarness>(dataDir);
-        auto& clock = dynamic_cast<engine::ManualClock&>(h->game->Loop().GetClock());
-        if (wall == 0) wall = clock.UtcEpochSeconds();
-        wall += advance;
-        clock.SetUtc(wall);
-        StartupHarness::PastTheFirstLevel();
-        before();
-        h->Enter();
+        auto h = Start(advance, before);
         EXPECT_TRUE(h->StepUntil([&] { return h->AtMenu(); }, 900)) << "at " << h->ActiveScene();
         EXPECT_TRUE(
             h->StepUntil([] { return platform::Services::Current()->GetStore().IsInitialized(); }, 900));
@@ -80,6 +75,19 @@ class HomeOfferButtonsTest : public ::testing::Test {
     }
     std::unique_ptr<StartupHarness> Boot(std::int64_t advance) {
         return Boot(advance, [] {});
+    }
+    // The same start, left as soon as the first scene is entered.
+    template <typename Before>
+    std::unique_ptr<StartupHarness> Start(std::int64_t advance, Before before) {
+        auto h = std::make_unique<StartupHarness>(dataDir);
+        auto& clock = dynamic_cast<engine::ManualClock&>(h->game->Loop().GetClock());
+        if (wall == 0) wall = clock.UtcEpochSeconds();
+        wall += advance;
+        clock.SetUtc(wall);
+        StartupHarness::PastTheFirstLevel();
+        before();
+        h->Enter();
+        return h;
     }
     static bool HomeTakesTaps() {
         MenuController* menu = MenuController::Instance();
@@ -161,6 +169,39 @@ TEST_F(HomeOfferButtonsTest, StarterPackPopupWaitsUntilTheFirstGameTutorialIsOve
     }
     auto h = Boot(60);
     EXPECT_NE(StarterPopup(), nullptr) << "the day's offer was spent under the tutorial";
+}
+
+// A chapter's intro cinematic plays over the whole home screen: the pack asked for meanwhile waits, and
+// the day's offer is still there once the home screen is back.
+TEST_F(HomeOfferButtonsTest, StarterPackPopupWaitsWhileACinematicPlays) {
+    Boot(0);
+    auto h = Start(kDay, [] {
+        Configs::LevelIndex = 170;  // the lighthouse chapter's first level, whose intro is a cinematic
+        StartupHarness::ForgetStoryIntros();
+    });
+    ASSERT_TRUE(h->StepUntil(
+        [] {
+            CinematicManager* cinema = CinematicManager::Instance();
+            return cinema && cinema->IsPlayingCinematic();
+        },
+        900));
+    ASSERT_TRUE(StarterPackManager::IsOfferRunning());
+    Menu().CheckBuyStarterPack();
+    h->Step(30);
+    EXPECT_EQ(StarterPopup(), nullptr);
+    EXPECT_FALSE(engine::Prefs::HasKey("CheckFirstOfDayShowStarterPack" +
+                                       std::to_string(DatetimeController::GetDaysPassed())));
+    // The cinematic plays on and the chapter's intro lines follow it, each confirmed.
+    ASSERT_TRUE(h->StepUntil(
+        [&] {
+            ChapterTransitionController* intro = ChapterTransitionController::instance.Get();
+            engine::Button* next = intro ? intro->btnContinue.Get() : nullptr;
+            if (next && next->IsActiveAndEnabled()) h->TapUi(*next);
+            return HomeTakesTaps();
+        },
+        60 * 60));
+    h->Step(10);
+    EXPECT_NE(StarterPopup(), nullptr) << "the day's offer was spent under the cinematic";
 }
 
 TEST_F(HomeOfferButtonsTest, StarterPackBoughtFromItsPopupEndsTheOfferAndTakesItsButtonAway) {

@@ -29,10 +29,7 @@ class HomePagesTest : public ::testing::Test {
   protected:
     HomePagesTest() : dataDir(FreshDir("home-pages")), h(dataDir) {
         Configs::LevelIndex = 1;  // past the first level: no first-game tutorial covers the bar
-        h.Enter();
-        EXPECT_TRUE(h.StepUntil([&] { return h.AtMenu(); }, 600));
-        EXPECT_TRUE(h.StepUntil(
-            [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 600));
+        EXPECT_TRUE(h.EnterUntilPlay());
         h.Step(30);  // the pages' first fade, which the first level's longer start used to cover
     }
     ~HomePagesTest() override {

@@ -39,10 +39,7 @@ class HomeProfileTest : public ::testing::Test {
         auto h = std::make_unique<StartupHarness>(dataDir);
         if (levelIndex >= 0) Configs::LevelIndex = levelIndex;
         StartupHarness::PastTheFirstLevel();
-        h->Enter();
-        EXPECT_TRUE(h->StepUntil([&] { return h->AtMenu(); }, 600));
-        EXPECT_TRUE(h->StepUntil(
-            [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 600));
+        EXPECT_TRUE(h->EnterUntilPlay());
         return h;
     }
     // The header's avatar, then the edit panel.

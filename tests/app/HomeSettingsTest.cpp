@@ -48,10 +48,7 @@ class HomeSettingsTest : public ::testing::Test {
     std::unique_ptr<StartupHarness> Boot(const nlohmann::json& settings = {}) {
         auto h = std::make_unique<StartupHarness>(dataDir, settings);
         StartupHarness::PastTheFirstLevel();
-        h->Enter();
-        EXPECT_TRUE(h->StepUntil([&] { return h->AtMenu(); }, 600));
-        EXPECT_TRUE(h->StepUntil(
-            [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 600));
+        EXPECT_TRUE(h->EnterUntilPlay());
         return h;
     }
     // Taps the header's settings button and waits for the popup.

@@ -16,6 +16,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationState.h"
+#include "game/chapter/BackGroundController.h"
 #include "game/chapter/FadeStoryObject.h"
 #include "game/chapter/StoryController.h"
 #include "game/foundation/Configs.h"
@@ -74,6 +77,35 @@ TEST_F(QuestDeliveryTest, TheWonItemFliesOntoItsStoryObjectWhichTakesItsEarnedLo
     EXPECT_EQ(static_cast<int>(Configs::LevelIndex), 2);
     EXPECT_FALSE(Configs::IsNextLevel);
     EXPECT_FLOAT_EQ(engine::Camera::Main()->GetOrthographicSize(), 5) << "the view is back to normal";
+}
+
+// Level 30's bell comes with the wind through the background: the bell rings in only once the wind has
+// blown.
+TEST_F(QuestDeliveryTest, ABackgroundQuestsObjectChangesOnlyOnceTheBackgroundHasPlayed) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 29;
+    Configs::IsNextLevel = true;
+    h.Enter();
+    auto wind = [] {
+        BackGroundController* background = BackGroundController::instance.Get();
+        engine::AnimationState* state = background ? background->characterSkeleton->GetState() : nullptr;
+        const engine::TrackEntry* now = state ? state->GetCurrent(0) : nullptr;
+        return now && now->animation->name == "wind" && !now->IsComplete() ? now : nullptr;
+    };
+    ASSERT_TRUE(h.StepUntilPastAnnouncements([&] { return wind() != nullptr; }, 900));
+    StoriesManager& stories = *StoriesManager::Instance;
+    auto* bell = dynamic_cast<FadeStoryObject*>(
+        StoryController::Instance()->GetCurrentChapterController()->GetStoryObjectType(
+            stories.GetCurrentChapter().Quests.back()));
+    ASSERT_NE(bell, nullptr);
+    int windFrames = 0;
+    while (wind() && windFrames < 300) {
+        EXPECT_FLOAT_EQ(bell->spriteRenderer->GetColor().a, 0) << "changed while the wind blew";
+        h.Step();
+        ++windFrames;
+    }
+    EXPECT_GT(windFrames, 30);
+    EXPECT_TRUE(h.StepUntil([&] { return bell->spriteRenderer->GetColor().a == 1; }, 120));
 }
 
 TEST_F(QuestDeliveryTest, AnAppStoppedAnywhereInTheDeliveryEndsWithTheItemDeliveredOnce) {

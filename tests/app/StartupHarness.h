@@ -152,6 +152,13 @@ class StartupHarness {
     }
 
     void Enter() { game->EnterFirstScene(); }
+    // Enters and steps until the home screen takes Play.
+    bool EnterUntilPlay(int limit = 600) {
+        Enter();
+        return StepUntil([&] { return AtMenu(); }, limit) &&
+               StepUntil([] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; },
+                         limit);
+    }
     // A player who has won the first level: at home before it, the first-game tutorial takes no tap but Play.
     static void PastTheFirstLevel() {
         if (Configs::LevelIndex == 0) Configs::LevelIndex = 1;

@@ -76,6 +76,17 @@ class StoreFlow : public ::testing::Test {
             ASSERT_TRUE(h.StepUntil([] { return !FindStarterPopup(); }, 120));
         }
     }
+    // A new player's Play, into the first level until its banner strip offers the ad removal.
+    static void PlayUntilTheBannerStripShows(StartupHarness& h) {
+        h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
+        ASSERT_TRUE(h.StepUntil(
+            [] {
+                GameManager* level = GameManager::instance.Get();
+                return level && level->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive() &&
+                       UIGameManager::instance && UIGameManager::instance->popupBannerAds->IsActiveSelf();
+            },
+            1200));
+    }
     static bool FindStarterPopup() {
         for (auto* view : engine::SceneManager::Current()->FindObjectsOfType<StarterPackUIController>())
             if (!view->inShop) return true;
@@ -200,14 +211,8 @@ TEST_F(StoreFlow, AdRemovalHidesTheBannerStopsInterstitialsAndSurvivesARestart) 
 TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntilItsThanksAreClosed) {
     StartupHarness h(dataDir);
     ReachMenu(h, true);
-    h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            GameManager* level = GameManager::instance.Get();
-            return level && level->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive() &&
-                   UIGameManager::instance && UIGameManager::instance->popupBannerAds->IsActiveSelf();
-        },
-        1200));
+    PlayUntilTheBannerStripShows(h);
+    ASSERT_FALSE(HasFatalFailure());
     UIGameManager& ui = *UIGameManager::instance;
     h.TapUi(*ui.popupBannerAds->GetComponent<engine::Button>());
     ASSERT_TRUE(
@@ -235,14 +240,8 @@ TEST_F(StoreFlow, AdRemovalOfferedFromTheLevelsBannerStripHoldsTheCountdownUntil
 TEST_F(StoreFlow, LevelShopIsAPopupOverTheLevelThatSellsCoinsAndGivesTheBannerBackWhenClosed) {
     StartupHarness h(dataDir);
     ReachMenu(h, true);
-    h.TapUi(*startup_test::FindVisibleButton("btnPlay"));
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            GameManager* level = GameManager::instance.Get();
-            return level && level->IsPlayStarted() && !ZorvManager::Instance->IsSplashActive() &&
-                   UIGameManager::instance && UIGameManager::instance->popupBannerAds->IsActiveSelf();
-        },
-        1200));
+    PlayUntilTheBannerStripShows(h);
+    ASSERT_FALSE(HasFatalFailure());
     UIGameManager& ui = *UIGameManager::instance;
     ui.ShowShop().Forget();  // as the time-up and out-of-space offers do when coins run short
     ui.ShowShop().Forget();  // a second request while the first loads opens nothing more

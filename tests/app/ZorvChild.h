@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,27 @@ inline void KillEachAfter(const std::vector<pid_t>& children, const std::vector<
         int status = 0;
         waitpid(children[i], &status, 0);
     }
+}
+
+// A batch of kills: folders root/first .. root/first+count-1, each prepared, run without end and killed
+// after its own random delay (ms).
+struct KilledBatch {
+    std::vector<std::filesystem::path> dirs;
+    std::vector<int> delaysMs;
+};
+template <typename Prepare>
+KilledBatch StartAndKill(const std::filesystem::path& root, int first, int count, Prepare prepare,
+                         std::uniform_int_distribution<int>& delayMs, std::mt19937& random) {
+    KilledBatch batch;
+    std::vector<pid_t> children;
+    for (int i = first; i < first + count; ++i) {
+        batch.dirs.push_back(root / std::to_string(i));
+        prepare(batch.dirs.back());
+        batch.delaysMs.push_back(delayMs(random));
+        children.push_back(StartZorv(batch.dirs.back(), 100000));
+    }
+    KillEachAfter(children, batch.delaysMs);
+    return batch;
 }
 
 // Starts one child per folder through start(dir, tapFd) (a fork that writes a byte to tapFd at its first

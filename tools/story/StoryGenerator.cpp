@@ -173,6 +173,16 @@ json Heroine(const json& c) {
              json::array({{{"level", 0}, {"x", source.at("bubble")[0]}, {"y", source.at("bubble")[1]}}})}};
 }
 
+// One background skeleton for every chapter, over the whole scene: it holds every background quest's
+// animation and the door's knock.
+json Background(const json& c) {
+    return {{"skeleton", "Assets/ZorvResources/Skeletons/ChapterBackground.json"},
+            {"x", 0.0},
+            {"y", 0.0},
+            {"scale", 0.01},
+            {"knockTheDoor", c.value("knockTheDoor", false)}};
+}
+
 json StoryGenerator::Scene(int chapter) {
     const json& c = Source().at("chapters").at(static_cast<std::size_t>(chapter));
     json objects = json::array();
@@ -189,11 +199,8 @@ json StoryGenerator::Scene(int chapter) {
                            {"y", spot[1]},
                            {"cameraSize", 3.5}});
     }
-    return {{"id", c.at("id")},
-            {"sky", c.at("sky")},
-            {"ground", c.at("ground")},
-            {"objects", objects},
-            {"heroine", Heroine(c)}};
+    return {{"id", c.at("id")},   {"sky", c.at("sky")},    {"ground", c.at("ground")},
+            {"objects", objects}, {"heroine", Heroine(c)}, {"background", Background(c)}};
 }
 
 std::string StoryGenerator::SceneText(int chapter) {

@@ -1,13 +1,20 @@
 // The chapter scene as the home screen loads it: the current chapter's scene by address, its story objects
 // given their quests' levels and the earned ones in their final look; and every shipped chapter's scene
-// holding a story object of a concrete kind, with its unlock effect, for each quest.
+// holding a story object of a concrete kind, with its unlock effect, for each quest, and a background that
+// plays each background quest's animation.
 #include "game/chapter/ChapterController.h"
 
 #include <gtest/gtest.h>
 
 #include "../foundation/FoundationFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/skeleton/SkeletonAssets.h"
+#include "engine/ui/SpriteAssets.h"
+#include "game/chapter/BackGroundController.h"
 #include "game/chapter/ChapterSceneBuilder.h"
+#include "game/chapter/CharacterController.h"
+#include "game/chapter/CharacterSkinController.h"
 #include "game/chapter/FadeStoryObject.h"
 #include "game/chapter/NormalStoryObject.h"
 #include "game/chapter/StoryController.h"
@@ -22,6 +29,8 @@ using engine::GameObject;
 class ChapterSceneTest : public foundation_test::FoundationFixture {
   protected:
     void SetUp() override {
+        engine::SpriteAssets::RegisterLoaders();
+        engine::SkeletonAssets::RegisterLoaders();
         Start();
         ChapterSceneBuilder::RegisterPrefabs(*assets);
         GameObject& managers = GameObject::Create("Managers");
@@ -122,6 +131,42 @@ TEST_F(ChapterSceneTest, EveryShippedQuestFindsAConcreteStoryObjectWithItsUnlock
         AddressablesManager::ReleaseInstance(scene);
         Step();
     }
+}
+
+// Each background quest's animation is in its scene's background skeleton, and the cottage's door, which
+// knocks from level index 20 on, startles the heroine each time.
+TEST_F(ChapterSceneTest, BackgroundQuestsFindTheirAnimationAndTheCottagesKnockStartlesTheHeroine) {
+    for (const IChapter& entry : story->chapters) {
+        const Chapter& c = entry.chapter;
+        SCOPED_TRACE("chapter " + c.id);
+        auto task = AddressablesManager::InstantiateGameObject(StoryController::ChapterAddress(c.id));
+        ASSERT_TRUE(StepUntil([&] { return task.IsDone(); }, 10));
+        engine::Ref<GameObject> scene = task.Result();
+        BackGroundController* background = scene->GetComponentInChildren<BackGroundController>();
+        ASSERT_NE(background, nullptr);
+        ASSERT_TRUE(StepUntil([&] { return background->characterSkeleton->GetSkeleton() != nullptr; }, 120));
+        const engine::SkeletonData& data = background->characterSkeleton->GetSkeleton()->GetData();
+        for (const Quest& q : c.Quests) {
+            if (q.toolType == ToolType::BG) {
+                EXPECT_NE(data.FindAnimation(q.tool_animation_name), nullptr) << q.tool_animation_name;
+            }
+        }
+        if (background->knockTheDoor) {
+            EXPECT_NE(data.FindAnimation(BackGroundController::kKnockAnimation), nullptr);
+        }
+        AddressablesManager::ReleaseInstance(scene);
+        Step();
+    }
+
+    ChapterController& cottage = Load(20);
+    engine::SkeletonAnimation& heroine =
+        *cottage.GetCharacterController()->characterSkinController->characterSkeleton;
+    auto playing = [&](const char* name) {
+        const engine::TrackEntry* now = heroine.GetState()->GetCurrent(0);
+        return now && now->animation->name == name;
+    };
+    ASSERT_FALSE(playing("sock"));
+    EXPECT_TRUE(StepUntil([&] { return playing("sock"); }, 90)) << "startled by the first knock";
 }
 
 }  // namespace

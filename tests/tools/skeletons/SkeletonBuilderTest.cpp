@@ -34,9 +34,9 @@ class TempFolder {
     const fs::path path;
 };
 
-TEST(SkeletonBuilder, RebuiltCharacterAndHeroineMatchTheCommittedFiles) {
+TEST(SkeletonBuilder, RebuiltCharacterHeroineAndChapterBackgroundMatchTheCommittedFiles) {
     const fs::path root(ZORV_SOURCE_DIR);
-    for (const std::string name : {"Character", "Heroine"}) {
+    for (const std::string name : {"Character", "Heroine", "ChapterBackground"}) {
         SCOPED_TRACE(name);
         SkeletonAsset asset =
             SkeletonBuilder::Build(ReadFile(root / ("tools/skeletons/sources/" + name + ".json")), name);
