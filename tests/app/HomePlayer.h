@@ -142,7 +142,7 @@ inline void PlayFromHome(StartupHarness& h) {
 }
 
 // Taps the running level to its win: goals first; when none is in reach, the kind the bar holds most of,
-// so triples clear it.
+// so triples clear it; when nothing is in reach, waits a moment and looks again.
 inline void WinByTapping(StartupHarness& h) {
     ASSERT_TRUE(h.StepUntil(LevelSettled, 1200));
     for (int taps = 0; !GameFlags::isWin && taps < 150; ++taps) {
@@ -157,7 +157,11 @@ inline void WinByTapping(StartupHarness& h) {
                 if (d.icon == m->type && d.count > 0) score += 10;
             if (score > best) best = score, pick = m;
         }
-        ASSERT_NE(pick, nullptr) << "nothing on the board can be reached by the pointer";
+        // The pile may still be settling after a merge, every object hidden behind another for a moment.
+        if (!pick) {
+            h.Step(10);
+            continue;
+        }
         const engine::Vector3 s =
             engine::Camera::Main()->WorldToScreenPoint(pick->GetTransform().GetPosition());
         engine::Input::QueueTap({s.x, s.y});
