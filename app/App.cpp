@@ -109,8 +109,15 @@ App::App(const AppOptions& opts) : options(opts) {
                 if (ui) uiPass->Draw(*ui, width, height, textureName);
             },
             [this] { return ui && !ui->GetWorldTextList().batches.empty(); });
+        gl->SetOverlayWarmUp([this](const std::vector<std::shared_ptr<engine::Texture>>& textures, int width,
+                                    int height, const engine::GlRenderer::TextureName& textureName) {
+            uiPass->WarmUp(textures, width, height, textureName);
+        });
     }
     input = std::make_unique<engine::InputSystem>(*loop, window.get());
+    // Headless runs show no text, so nothing is waiting on their glyphs.
+    if (window)
+        glyphHook = loop->AddHook(engine::FramePhase::Routines, "glyph warm-up", [this] { WarmGlyphs(); });
     // main() has held the level against the records (CheckStartOptions), so it fits an int.
     if (options.level) Configs::LevelIndex = static_cast<int>(*options.level - 1);
     RegisterGameScenes(*scenes);
@@ -143,6 +150,22 @@ bool App::OpenDisplay() {
     engine::Log::Format("zorv: {}", error);
     startStatus = engine::Window::NoDisplayExitStatus;
     return false;
+}
+
+void App::WarmGlyphs() {
+    if (!glyphFrameSeen || !l10n->IsReady()) {
+        glyphFrameSeen = true;
+        return;
+    }
+    if (!glyphWarmUp) {
+        std::vector<std::string> texts = l10n->AllTexts();
+        texts.push_back("0123456789");
+        glyphWarmUp = std::make_unique<engine::GlyphWarmUp>(std::move(texts));
+    }
+    if (glyphWarmUp->Step(std::chrono::milliseconds(4))) {
+        loop->RemoveHook(glyphHook);
+        glyphWarmUp.reset();
+    }
 }
 
 void App::PaceFrame() {

@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/TaskScheduler.h"
+#include "engine/text/GlyphWarmUp.h"
 #include "engine/tween/TweenRunner.h"
 #include "engine/ui/UiRenderPass.h"
 #include "engine/ui/UiSystem.h"
@@ -53,6 +54,9 @@ class App {
   private:
     bool OpenDisplay();
     void PaceFrame();
+    // From the second frame on, a few milliseconds a frame: lays out the language's texts so the screens'
+    // glyphs are in the atlas before their first frames; removes its hook when done.
+    void WarmGlyphs();
 
     AppOptions options;
     int startStatus = 0;
@@ -79,6 +83,9 @@ class App {
     std::unique_ptr<engine::UiSystem> ui;          // before input, so UI events run before 3D picking
     std::unique_ptr<engine::UiRenderPass> uiPass;  // the GL renderer's overlay; none when headless
     std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::GlyphWarmUp> glyphWarmUp;
+    engine::FrameLoop::HookId glyphHook = 0;
+    bool glyphFrameSeen = false;
 };
 
 }  // namespace app

@@ -77,4 +77,11 @@ const std::string* Localization::GetEntry(std::string_view table, std::string_vi
     return t ? t->Find(key) : nullptr;
 }
 
+std::vector<std::string> Localization::AllTexts() const {
+    std::vector<std::string> out;
+    for (const auto& [name, table] : tables)
+        for (const auto& [key, text] : table.Entries()) out.push_back(text);
+    return out;
+}
+
 }  // namespace engine

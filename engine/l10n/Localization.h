@@ -45,6 +45,8 @@ class Localization {
     const StringTable* GetTable(std::string_view table) const;
     // The entry's text, or null.
     const std::string* GetEntry(std::string_view table, std::string_view key) const;
+    // Every text of the selected locale's tables, table by table.
+    std::vector<std::string> AllTexts() const;
 
     Event<> selectedLocaleChanged;
 

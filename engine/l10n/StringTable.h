@@ -20,6 +20,7 @@ class StringTable {
         return it == entries.end() ? nullptr : &it->second;
     }
     std::size_t Size() const { return entries.size(); }
+    const std::map<std::string, std::string, std::less<>>& Entries() const { return entries; }
 
   private:
     std::string name;

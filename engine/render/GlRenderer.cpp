@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/detail/GlRendererState.h"
 #include "engine/render/detail/GlShaders.h"
+#include "engine/render/detail/GlWarmUp.h"
 
 namespace engine {
 
@@ -59,20 +61,6 @@ GlRenderer::GlRenderer(Window& w, const GlRendererDef& def) : window(w), state(s
 
 GlRenderer::~GlRenderer() = default;
 
-static void Storage(const detail::GlRenderbuffer& rb, int samples, GLenum format, int w, int h) {
-    glBindRenderbuffer(GL_RENDERBUFFER, rb.Get());
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
-}
-
-static void Attach(const detail::GlFramebuffer& fbo, const detail::GlRenderbuffer& color,
-                   const detail::GlRenderbuffer& depth, const char* what, int w, int h) {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.Get());
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Get());
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        Log::Format("GlRenderer: the {}x{} {} is incomplete", w, h, what);
-}
-
 // Sizes the targets to the window and the device tier's settings as they stand this frame.
 static void EnsureTargets(GlRenderer::State& s, int windowW, int windowH) {
     const float scale = std::clamp(RenderSettings::renderScale, 0.25f, 1.0f);
@@ -99,16 +87,16 @@ static void EnsureTargets(GlRenderer::State& s, int windowW, int windowH) {
     s.targetSamples = samples;
     s.windowWidth = windowW;
     s.windowHeight = windowH;
-    Storage(s.msaaColor, samples, GL_RGBA8, w, h);
-    Storage(s.msaaDepth, samples, GL_DEPTH24_STENCIL8, w, h);
-    Attach(s.msaaFbo, s.msaaColor, s.msaaDepth, "scene target", w, h);
-    Storage(s.scaledColor, 0, GL_RGBA8, w, h);
-    Storage(s.scaledDepth, 0, GL_DEPTH24_STENCIL8, w, h);
-    Attach(s.scaledFbo, s.scaledColor, s.scaledDepth, "scaled scene copy", w, h);
+    detail::RenderbufferStorage(s.msaaColor, samples, GL_RGBA8, w, h);
+    detail::RenderbufferStorage(s.msaaDepth, samples, GL_DEPTH24_STENCIL8, w, h);
+    detail::AttachRenderbuffers(s.msaaFbo, s.msaaColor, s.msaaDepth, "scene target", w, h);
+    detail::RenderbufferStorage(s.scaledColor, 0, GL_RGBA8, w, h);
+    detail::RenderbufferStorage(s.scaledDepth, 0, GL_DEPTH24_STENCIL8, w, h);
+    detail::AttachRenderbuffers(s.scaledFbo, s.scaledColor, s.scaledDepth, "scaled scene copy", w, h);
     // Depth too: world texts in the UI hide behind what stands in front of them.
-    Storage(s.resolveColor, 0, GL_RGBA8, windowW, windowH);
-    Storage(s.resolveDepth, 0, GL_DEPTH24_STENCIL8, windowW, windowH);
-    Attach(s.resolveFbo, s.resolveColor, s.resolveDepth, "picture", windowW, windowH);
+    detail::RenderbufferStorage(s.resolveColor, 0, GL_RGBA8, windowW, windowH);
+    detail::RenderbufferStorage(s.resolveDepth, 0, GL_DEPTH24_STENCIL8, windowW, windowH);
+    detail::AttachRenderbuffers(s.resolveFbo, s.resolveColor, s.resolveDepth, "picture", windowW, windowH);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.opaqueCache.Resize(w, h, s.msaaFbo.Get(), samples == 0);
     s.frameDrawn = false;
@@ -320,6 +308,16 @@ void GlRenderer::RenderFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.frameDrawn = true;
     window.SwapBuffers();
+}
+
+void GlRenderer::AfterFrame() {
+    State& s = *state;
+    if (!s.frameDrawn || s.warmedSamples == s.targetSamples) return;
+    const auto start = std::chrono::steady_clock::now();
+    detail::WarmUp(s, overlayWarmUp);
+    s.warmedSamples = s.targetSamples;
+    Log::Format("GlRenderer: shaders for {}x MSAA built in {:.0f} ms", std::max(1, s.targetSamples),
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
 std::optional<Image> GlRenderer::CaptureFrame() {

@@ -5,11 +5,13 @@
 // resolved to the window. The device tier's RenderSettings (render scale, multisampling, shadow distance)
 // take effect on the next frame; the UI is always drawn at the window's resolution. While nothing opaque
 // changes, the screen camera's opaque picture and outlines are put back from a copy instead of drawn again.
+// Once the first frame is on screen, the shaders of every pass are built ahead of their first real use.
 // Lighting is computed in linear space and written gamma-encoded (sRGB). Owned by the app, after the Window
 // it draws into; needs that window's GL context current.
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -45,6 +47,15 @@ class GlRenderer final : public Renderer {
         overlay = std::move(draw);
         overlayNeedsDepth = std::move(needsDepth);
     }
+    // Draws into the bound width x height target once with each of the textures, in every state the overlay
+    // draws in, so the driver builds its shaders during the warm-up rather than in a frame the player sees.
+    using OverlayWarmUp = std::function<void(const std::vector<std::shared_ptr<Texture>>& textures, int width,
+                                             int height, const TextureName& textureName)>;
+    void SetOverlayWarmUp(OverlayWarmUp warm) { overlayWarmUp = std::move(warm); }
+
+    // After the first frame is on screen, and again after the scene target's multisampling changes: builds
+    // the shaders of every program and pipeline state, blit and mipmap chain the frames use.
+    void AfterFrame() override;
 
     struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 
@@ -54,6 +65,7 @@ class GlRenderer final : public Renderer {
     std::unique_ptr<State> state;
     Overlay overlay;
     OverlayNeedsDepth overlayNeedsDepth;
+    OverlayWarmUp overlayWarmUp;
 };
 
 }  // namespace engine

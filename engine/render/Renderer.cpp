@@ -5,15 +5,22 @@
 namespace engine {
 
 Renderer::~Renderer() {
-    if (loop && hook && FrameLoop::Current() == loop) loop->RemoveHook(hook);
+    RemoveHooks();
     if (current == this) current = nullptr;
 }
 
-void Renderer::Install(FrameLoop& frameLoop) {
+void Renderer::RemoveHooks() {
     // The previous loop may be gone (tests build one per case); only a live current loop is touched.
-    if (loop && hook && FrameLoop::Current() == loop) loop->RemoveHook(hook);
+    if (!loop || FrameLoop::Current() != loop) return;
+    if (hook) loop->RemoveHook(hook);
+    if (afterHook) loop->RemoveHook(afterHook);
+}
+
+void Renderer::Install(FrameLoop& frameLoop) {
+    RemoveHooks();
     loop = &frameLoop;
     hook = frameLoop.AddHook(FramePhase::Render, "render", [this] { RenderFrame(); });
+    afterHook = frameLoop.AddHook(FramePhase::EndOfFrame, "render.after", [this] { AfterFrame(); });
     current = this;
 }
 

@@ -30,10 +30,12 @@ class Renderer {
 
     static Renderer* Current() { return current; }
 
-    // Renders on FramePhase::Render from the next frame on.
+    // Renders on FramePhase::Render from the next frame on, and calls AfterFrame on FramePhase::EndOfFrame.
     void Install(FrameLoop& loop);
     // Draws one frame now (the Render hook calls it).
     virtual void RenderFrame() = 0;
+    // At the end of every frame, once its picture is on screen: work that may wait for it.
+    virtual void AfterFrame() {}
     // The last frame drawn; empty before the first one and when headless.
     virtual std::optional<Image> CaptureFrame() = 0;
     // Writes the last frame as PNG; false with a log line when there is none or it cannot be written.
@@ -47,8 +49,9 @@ class Renderer {
     RenderStats stats;
 
   private:
+    void RemoveHooks();
     FrameLoop* loop = nullptr;
-    FrameLoop::HookId hook = 0;
+    FrameLoop::HookId hook = 0, afterHook = 0;
     static inline Renderer* current = nullptr;
 };
 

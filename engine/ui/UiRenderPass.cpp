@@ -185,11 +185,11 @@ void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const
     glDisable(GL_SCISSOR_TEST);
 }
 
-void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const TextureName& textureName) {
+bool UiRenderPass::Begin(int width, int height) {
     State& s = *state;
     s.Init();
     drawCalls = 0;
-    if (!s.program) return;
+    if (!s.program) return false;
     glViewport(0, 0, width, height);
     glUseProgram(s.program.Get());
     glUniform1i(s.tex, 0);
@@ -201,13 +201,40 @@ void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const Texture
     // World texts stand in the scene: what is in front of them hides them.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawList(ui.GetWorldTextList(), width, height, textureName);
-    glDisable(GL_DEPTH_TEST);
-    for (const UiDrawList* list : ui.GetDrawLists()) DrawList(*list, width, height, textureName);
+    return true;
+}
+
+void UiRenderPass::End() {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
     glUseProgram(0);
+}
+
+void UiRenderPass::Draw(const UiSystem& ui, int width, int height, const TextureName& textureName) {
+    if (!Begin(width, height)) return;
+    DrawList(ui.GetWorldTextList(), width, height, textureName);
+    glDisable(GL_DEPTH_TEST);
+    for (const UiDrawList* list : ui.GetDrawLists()) DrawList(*list, width, height, textureName);
+    End();
+}
+
+void UiRenderPass::WarmUp(const std::vector<std::shared_ptr<Texture>>& textures, int width, int height,
+                          const TextureName& textureName) {
+    if (!Begin(width, height)) return;
+    UiDrawList list;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    for (const UiVertex& v :
+         {UiVertex{{0, 0, 0}, {0, 0}, Color::White()}, UiVertex{{0, 2 * h, 0}, {0, 2}, Color::White()},
+          UiVertex{{2 * w, 0, 0}, {2, 0}, Color::White()}})
+        list.vertices.push_back(v);
+    list.batches.push_back({nullptr, UiMaterial::Image, {}, false, {}, 0, 3});
+    for (const auto& t : textures) list.batches.push_back({t, UiMaterial::Image, {}, false, {}, 0, 3});
+    // Depth-tested as world texts, then as the canvases.
+    DrawList(list, width, height, textureName);
+    glDisable(GL_DEPTH_TEST);
+    DrawList(list, width, height, textureName);
+    End();
 }
 
 std::optional<Image> UiRenderPass::DrawToImage(const UiSystem& ui, int width, int height,

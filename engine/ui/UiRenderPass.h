@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/render/Image.h"
@@ -28,6 +29,10 @@ class UiRenderPass {
 
     // Into the bound framebuffer, width x height pixels. textureName empty: this pass uploads itself.
     void Draw(const UiSystem& ui, int width, int height, const TextureName& textureName = {});
+    // Into the bound framebuffer, width x height pixels: one triangle with each texture (and none) in each
+    // state Draw uses, so the driver builds their shaders ahead of the first real frame.
+    void WarmUp(const std::vector<std::shared_ptr<Texture>>& textures, int width, int height,
+                const TextureName& textureName = {});
     // Into an offscreen target cleared to background, read back as an image (top row first).
     std::optional<Image> DrawToImage(const UiSystem& ui, int width, int height, const Color& background);
 
@@ -37,6 +42,9 @@ class UiRenderPass {
     struct State;  // GL objects; defined in UiRenderPass.cpp
 
   private:
+    // Sets up the pass's program and state; false when its shaders did not build.
+    bool Begin(int width, int height);
+    void End();
     void DrawList(const UiDrawList& list, int width, int height, const TextureName& textureName);
 
     std::unique_ptr<State> state;

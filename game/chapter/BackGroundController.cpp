@@ -1,11 +1,8 @@
 #include "game/chapter/BackGroundController.h"
 
-#include <exception>
-#include <memory>
-
 #include "engine/task/Awaitables.h"
+#include "game/chapter/detail/SkeletonLoad.h"
 #include "game/chapter/detail/SkeletonPlayOnce.h"
-#include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 
 void BackGroundController::Awake() {
@@ -19,17 +16,10 @@ void BackGroundController::Start() {
 // A skeleton that cannot load leaves the scene without its background animations; the deliveries go on.
 engine::Task<void> BackGroundController::LoadSkeleton() {
     engine::Ref<BackGroundController> self(this);
-    if (characterSkeleton && !characterSkeleton->GetSkeleton() && !skeletonAddress.empty()) {
-        std::shared_ptr<engine::SkeletonData> data;
-        try {
-            data = co_await AddressablesManager::Load<engine::SkeletonData>(skeletonAddress);
-        } catch (const std::exception&) {
-            co_return;  // logged by the loader
-        }
-        if (!self || !characterSkeleton) co_return;
-        characterSkeleton->SetSkeletonData(std::move(data));
-    }
-    if (knockTheDoor) CheckBackGroundState();
+    co_await chapter_detail::LoadSkeletonData(characterSkeleton, skeletonAddress);
+    if (!self || !knockTheDoor) co_return;
+    if (characterSkeleton && !characterSkeleton->GetSkeleton()) co_return;  // not loaded: no door to knock
+    CheckBackGroundState();
 }
 
 engine::Task<void> BackGroundController::ShowToolAnimationAsync(std::string animationName) {

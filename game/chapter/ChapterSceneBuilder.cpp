@@ -24,6 +24,7 @@
 #include "game/chapter/StoryController.h"
 #include "game/chapter/StoryObjectPicture.h"
 #include "game/chapter/TalkingController.h"
+#include "game/chapter/ToolController.h"
 #include "game/foundation/UiSprites.h"
 
 namespace {
@@ -136,6 +137,16 @@ void Background(const BackgroundLayout& layout, engine::Transform& root, Charact
     });
 }
 
+// In front of the background: each tool works on its story object's card.
+void Tool(const ToolLayout& layout, engine::Transform& root) {
+    GameObject& g = Child("Tool", root, {layout.x, layout.y, -0.4f});
+    auto& skeleton = g.AddComponent<engine::SkeletonAnimation>();
+    skeleton.SetScale(layout.scale);
+    auto& tool = g.AddComponent<ToolController>();
+    tool.characterSkeleton = skeleton;
+    tool.skeletonAddress = layout.skeleton;
+}
+
 void Spot(const StorySpotLayout& spot, engine::Transform& root) {
     if (static_cast<ObjectType>(spot.objectType) == ObjectType::DressItem) {
         DressSpot(spot, root);
@@ -192,6 +203,7 @@ std::unique_ptr<GameObject> ChapterSceneBuilder::Build(const ChapterSceneLayout&
     if (!layout.heroine.skeleton.empty()) controller.characterController = Heroine(layout.heroine, t);
     if (!layout.background.skeleton.empty())
         Background(layout.background, t, controller.characterController.Get());
+    if (!layout.tool.skeleton.empty()) Tool(layout.tool, t);
     return root;
 }
 

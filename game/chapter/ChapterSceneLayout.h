@@ -42,6 +42,13 @@ struct BackgroundLayout {
     bool knockTheDoor = false;  // the door knocks as the levels go on
 };
 
+// The tool skeleton, which plays the tool quests' animations; no skeleton, no tool.
+struct ToolLayout {
+    std::string skeleton;
+    float x = 0, y = 0;
+    float scale = 0.01f;  // world units per skeleton unit
+};
+
 struct ChapterSceneLayout {
     std::string id;
     std::array<float, 3> sky{1, 1, 1};
@@ -49,6 +56,7 @@ struct ChapterSceneLayout {
     std::vector<StorySpotLayout> objects;
     HeroineLayout heroine;
     BackgroundLayout background;
+    ToolLayout tool;
 };
 
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(StorySpotLayout, name, look, objectType, picture, x, y,
@@ -57,5 +65,6 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BubbleSpot, level, x, y)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(HeroineLayout, skeleton, x, y, scale, characterSkins,
                                                 characterAnims, levelPos)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(BackgroundLayout, skeleton, x, y, scale, knockTheDoor)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ToolLayout, skeleton, x, y, scale)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(ChapterSceneLayout, id, sky, ground, objects, heroine,
-                                                background)
+                                                background, tool)

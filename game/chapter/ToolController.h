@@ -1,5 +1,5 @@
 #pragma once
-// The tool of a chapter scene (a brush, a hammer...): a skeleton that plays a quest's delivery animation.
+// The tool of a chapter scene (a hammer, a brush...): a skeleton that plays a quest's delivery animation.
 // A component of the chapter scene; the first one keeps the static instance.
 #include <string>
 
@@ -12,10 +12,12 @@ class ToolController : public engine::Component {
   public:
     static inline engine::Ref<ToolController> instance;
     engine::Ref<engine::SkeletonAnimation> characterSkeleton;
+    std::string skeletonAddress;  // scene data: the skeleton loaded at start when it has none
 
     // Plays the animation once and completes at its end; an empty or unknown name completes at once.
     engine::Task<void> ShowToolAnimationAsync(std::string animationName);
 
   protected:
     void Awake() override;
+    void Start() override;
 };

@@ -136,8 +136,16 @@ engine::Task<void> QuestItemDelivery::ToolStep(Quest q, engine::Ref<StoryObject>
         ZoomTo(object->cameraSize, object->focusPos, kZoomSeconds);
         if (CharacterController* heroine = Heroine()) co_await heroine->SetPoseAnim();
         if (!self || !object) co_return;
+        std::optional<engine::Task<void>> animation;
         if (ToolController* tool = ToolController::instance.Get())
-            co_await tool->ShowToolAnimationAsync(q.tool_animation_name);
+            animation.emplace(tool->ShowToolAnimationAsync(q.tool_animation_name));
+        // The new look lands while the tool works.
+        if (q.isUpdateSkinFirst) {
+            co_await engine::Delay(200);
+            if (!self) co_return;
+            if (CharacterController* heroine = Heroine()) heroine->UpdateNewSkinProcess(nullptr);
+        }
+        if (animation) co_await *animation;
     } else if (q.toolType == ToolType::BG) {
         std::optional<engine::Task<void>> animation;
         if (BackGroundController* background = BackGroundController::instance.Get())

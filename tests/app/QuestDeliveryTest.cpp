@@ -20,7 +20,9 @@
 #include "engine/skeleton/AnimationState.h"
 #include "game/chapter/BackGroundController.h"
 #include "game/chapter/FadeStoryObject.h"
+#include "game/chapter/NormalStoryObject.h"
 #include "game/chapter/StoryController.h"
+#include "game/chapter/ToolController.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/home/MenuController.h"
@@ -106,6 +108,35 @@ TEST_F(QuestDeliveryTest, ABackgroundQuestsObjectChangesOnlyOnceTheBackgroundHas
     }
     EXPECT_GT(windFrames, 30);
     EXPECT_TRUE(h.StepUntil([&] { return bell->spriteRenderer->GetColor().a == 1; }, 120));
+}
+
+// Level 8's hammer mends the porch steps: the old steps give way only once the hammer has done its work.
+TEST_F(QuestDeliveryTest, AToolQuestsObjectChangesOnlyOnceTheToolHasPlayed) {
+    StartupHarness h(dataDir);
+    Configs::LevelIndex = 7;
+    Configs::IsNextLevel = true;
+    h.Enter();
+    auto hammering = [] {
+        ToolController* tool = ToolController::instance.Get();
+        engine::AnimationState* state = tool ? tool->characterSkeleton->GetState() : nullptr;
+        const engine::TrackEntry* now = state ? state->GetCurrent(0) : nullptr;
+        return now && now->animation->name == "hammer" && !now->IsComplete();
+    };
+    ASSERT_TRUE(h.StepUntilPastAnnouncements(hammering, 900));
+    StoriesManager& stories = *StoriesManager::Instance;
+    auto* steps = dynamic_cast<NormalStoryObject*>(
+        StoryController::Instance()->GetCurrentChapterController()->GetStoryObjectType(
+            stories.GetCurrentChapter().Quests[1]));
+    ASSERT_NE(steps, nullptr);
+    ASSERT_TRUE(steps->oldObject);
+    int hammerFrames = 0;
+    while (hammering() && hammerFrames < 300) {
+        EXPECT_FLOAT_EQ(steps->oldObject->GetLocalScale().x, 1) << "changed while the hammer swung";
+        h.Step();
+        ++hammerFrames;
+    }
+    EXPECT_GT(hammerFrames, 30);
+    EXPECT_TRUE(h.StepUntil([&] { return steps->oldObject->GetLocalScale().x == 0; }, 120));
 }
 
 TEST_F(QuestDeliveryTest, AnAppStoppedAnywhereInTheDeliveryEndsWithTheItemDeliveredOnce) {

@@ -183,6 +183,15 @@ json Background(const json& c) {
             {"knockTheDoor", c.value("knockTheDoor", false)}};
 }
 
+// One tool skeleton for every chapter, laid over the scene like the background: each tool quest's animation
+// works on its story object's card.
+json Tool() {
+    return {{"skeleton", "Assets/ZorvResources/Skeletons/ChapterTool.json"},
+            {"x", 0.0},
+            {"y", 0.0},
+            {"scale", 0.01}};
+}
+
 json StoryGenerator::Scene(int chapter) {
     const json& c = Source().at("chapters").at(static_cast<std::size_t>(chapter));
     json objects = json::array();
@@ -200,7 +209,8 @@ json StoryGenerator::Scene(int chapter) {
                            {"cameraSize", 3.5}});
     }
     return {{"id", c.at("id")},   {"sky", c.at("sky")},    {"ground", c.at("ground")},
-            {"objects", objects}, {"heroine", Heroine(c)}, {"background", Background(c)}};
+            {"objects", objects}, {"heroine", Heroine(c)}, {"background", Background(c)},
+            {"tool", Tool()}};
 }
 
 std::string StoryGenerator::SceneText(int chapter) {

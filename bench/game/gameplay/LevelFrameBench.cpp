@@ -1,11 +1,12 @@
 // The level with the most objects (level 190: 201 objects) with real Bullet, on a manual clock of 1/60 s
 // frames run as fast as they go: headless with the null renderer, and in a 540x960 window under a private
 // Xvfb (software GL) at the low and the high device tier, which is what the player sees. Measured: the wall
-// time from the scene change to the first frame the player can tap; each frame's cost while the pile settles
-// and while a player taps three of a kind every few frames, split into the physics step, drawing (3D and UI)
-// and everything else on the main thread (game logic, UI layout, tweens, tasks); and the process's peak
-// memory at the end (run one benchmark per process for a peak of its own). Figures are printed and set as
-// counters.
+// time from the scene change to the first frame the player can tap, and the cost of the start's first, second
+// and slowest frame (the renderer builds its shaders at the end of the first); each frame's cost while the
+// pile settles and while a player taps three of a kind every few frames, split into the physics step, drawing
+// (3D and UI) and everything else on the main thread (game logic, UI layout, tweens, tasks); and the
+// process's peak memory at the end (run one benchmark per process for a peak of its own). Figures are printed
+// and set as counters.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
@@ -177,12 +179,23 @@ void Level190(benchmark::State& state, Display display) {
         const Clock::time_point changed = Clock::now();
         game.Scenes().LoadScene("GamePlay");
         int startFrames = 0;
+        FrameTimes start;
         while (!(GameManager::instance && GameManager::instance->IsPlayStarted()) && startFrames < 600) {
+            const Clock::time_point t0 = Clock::now();
             game.RunFrames(1);
+            start.total.push_back(Ms(Clock::now() - t0));
+            start.render.push_back(phases.render);
             ApplyTier(display);  // over the one the game detects for this machine, once it has
             ++startFrames;
         }
         const double firstTapMs = Ms(Clock::now() - changed);
+        const std::size_t slowest = static_cast<std::size_t>(
+            std::max_element(start.total.begin(), start.total.end()) - start.total.begin());
+        auto startFrame = [&](std::size_t i) {
+            return i < start.total.size()
+                       ? fmt::format("{:.1f} ms (drawing {:.1f})", start.total[i], start.render[i])
+                       : std::string("none");
+        };
         const std::size_t objects = GameManager::instance ? GameManager::instance->matchObjects.size() +
                                                                 GameManager::instance->specialObjects.size()
                                                           : 0;
@@ -259,6 +272,9 @@ void Level190(benchmark::State& state, Display display) {
 
         state.counters["objects"] = static_cast<double>(objects);
         state.counters["first_tap_ms"] = firstTapMs;
+        state.counters["start_first_frame_ms"] = start.total.empty() ? 0 : start.total.front();
+        state.counters["start_second_frame_ms"] = start.total.size() < 2 ? 0 : start.total[1];
+        state.counters["start_worst_frame_ms"] = FrameTimes::Worst(start.total);
         state.counters["settle_median_ms"] = FrameTimes::Median(settle.total);
         state.counters["settle_p95_ms"] = FrameTimes::Percentile95(settle.total);
         state.counters["play_median_ms"] = FrameTimes::Median(play.total);
@@ -282,13 +298,15 @@ void Level190(benchmark::State& state, Display display) {
                 t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()), FrameTimes::Median(t.cpu));
         };
         fmt::print(
-            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n{}{}"
+            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n"
+            "  start: first frame {}, second {}, slowest (frame {}) {}\n{}{}"
             "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
             "  fan: physics step median {:.2f} ms, worst {:.2f} ms over the {} frames after it\n"
             "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
-            name, objects, firstTapMs, startFrames, line("settling", settle), line("playing ", play), taps,
-            inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
+            name, objects, firstTapMs, startFrames, startFrame(0), startFrame(1), slowest,
+            startFrame(slowest), line("settling", settle), line("playing ", play), taps, inBar,
+            ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
             FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics), fan.physics.size(),
             drawn.triangles, drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples,
             peakMb);

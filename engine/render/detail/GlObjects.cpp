@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
+
 namespace engine::detail {
 
 void DeleteGlObject(GlKind kind, GLuint name) {
@@ -95,6 +97,20 @@ GlProgram LinkProgram(const std::vector<const char*>& vertexParts,
     glGetProgramInfoLog(program.Get(), sizeof log, nullptr, log);
     error = fmt::format("shader link failed: {}", log);
     return {};
+}
+
+void RenderbufferStorage(const GlRenderbuffer& rb, int samples, GLenum format, int w, int h) {
+    glBindRenderbuffer(GL_RENDERBUFFER, rb.Get());
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+}
+
+void AttachRenderbuffers(const GlFramebuffer& fbo, const GlRenderbuffer& color, const GlRenderbuffer& depth,
+                         const char* what, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.Get());
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth.Get());
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Format("GlRenderer: the {}x{} {} is incomplete", w, h, what);
 }
 
 GlTexture MakeWhiteTexture() {

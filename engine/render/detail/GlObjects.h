@@ -60,6 +60,13 @@ using GlProgram = GlHandle<GlKind::Program>;
 GlProgram LinkProgram(const std::vector<const char*>& vertexParts,
                       const std::vector<const char*>& fragmentParts, std::string& error);
 
+// Sizes a renderbuffer's storage; samples 0 is single-sampled.
+void RenderbufferStorage(const GlRenderbuffer& rb, int samples, GLenum format, int width, int height);
+// Attaches colour and depth-stencil renderbuffers to the framebuffer and leaves it bound; an incomplete one
+// is logged as `what`.
+void AttachRenderbuffers(const GlFramebuffer& fbo, const GlRenderbuffer& color, const GlRenderbuffer& depth,
+                         const char* what, int width, int height);
+
 // An opaque white 1x1 texture: what untextured draws sample.
 GlTexture MakeWhiteTexture();
 

@@ -119,6 +119,17 @@ void GlOpaqueCache::Restore(RenderStats& stats) {
     RestorePicture(fbo.Get(), color.Get(), depth.Get(), stats);
 }
 
+void GlOpaqueCache::WarmUp(GLuint target, int size) {
+    RenderStats ignored;
+    if (sceneSingleSampled) {
+        CopyPicture(fbo.Get(), target, {0, 0, size, size}, target);
+        return;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    RestorePicture(fbo.Get(), color.Get(), depth.Get(), ignored);
+}
+
 void GlOpaqueCache::RestorePicture(GLuint pictureFbo, GLuint colorTexture, GLuint depthTexture,
                                    RenderStats& stats) {
     if (sceneSingleSampled) {

@@ -40,6 +40,9 @@ class GlOpaqueCache {
     // every batch. `exact`: the frame may compose sleepers and movers without changing a pixel.
     bool DrawOverSleepers(LitPrograms& lit, GpuCache& gpu, const FrameBatches& frame, bool exact,
                           RenderStats& stats);
+    // Puts back a corner of the (possibly empty) picture into the given target of the scene's sampling, the
+    // way Restore does; the target must be bound with its viewport set.
+    void WarmUp(GLuint target, int size);
     void Forget() {
         captured = false;
         sleepersCaptured = false;

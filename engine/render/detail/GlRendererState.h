@@ -31,6 +31,7 @@ struct GlRenderer::State {
     int targetSamples = 0;                  // 0: single-sampled
     int windowWidth = 0, windowHeight = 0;  // the full-size picture
     bool frameDrawn = false;
+    int warmedSamples = -1;  // the scene target's sampling the shaders were last warmed for
 
     std::vector<Camera*> cameras;  // per frame; cleared, never shrunk
     std::int64_t frameCounter = 0;

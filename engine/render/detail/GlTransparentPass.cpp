@@ -111,6 +111,22 @@ void GlTransparentPass::Draw(GpuCache& gpu, LitPrograms& lit, const FrameBatches
     glDepthMask(GL_TRUE);
 }
 
+void GlTransparentPass::WarmUp(GLuint texture) {
+    vertices.clear();
+    const Vector3 corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    PushQuad(vertices, corners, {0, 0}, {1, 1}, Color::White());
+    vertexBuffer.Upload(vertices.data(), static_cast<GLsizeiptr>(vertices.size() * sizeof(float)));
+    glUseProgram(unlit.id.Get());
+    glUniformMatrix4fv(unlit.viewProj, 1, GL_FALSE, Matrix4x4::Identity().m.data());
+    glUniform1i(unlit.tex, 0);
+    glUniform1i(unlit.texDecode, 0);
+    glBindVertexArray(vao.Get());
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
 void GlTransparentPass::Collect(GpuCache& gpu, const FrameBatches& frame, const Camera& cam) {
     items.clear();
     vertices.clear();

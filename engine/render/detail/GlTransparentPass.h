@@ -14,6 +14,9 @@ class GlTransparentPass {
     // Gathers and draws the camera's blended things over its opaque picture.
     void Draw(GpuCache& gpu, LitPrograms& lit, const FrameBatches& frame, const Camera& cam,
               const Matrix4x4& viewProj, RenderStats& stats);
+    // Draws one quad over the bound target with the given texture, as a sprite or particle is drawn, in the
+    // blending and depth state that is set.
+    void WarmUp(GLuint texture);
 
   private:
     // A blended thing of a camera pass, drawn in order.

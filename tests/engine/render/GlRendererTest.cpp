@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "XvfbDisplay.h"
 #include "engine/core/Clock.h"
@@ -508,6 +510,44 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
         std::size_t differing = 0;
         for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+// The shaders built after the first frame change no picture: two new renderers draw the same frames, one
+// warmed between them, with an object moving so the second frame draws, at each tier's settings.
+TEST_F(GlRendererTest, BuildingTheShadersAheadChangesNoPicture) {
+    struct Tier {
+        const char* name;
+        float scale;
+        int samples;
+        float shadowDistance;
+    };
+    for (const Tier& tier : {Tier{"low", 0.75f, 1, 0}, Tier{"high", 1, 4, 40}}) {
+        SCOPED_TRACE(tier.name);
+        RenderSettings::renderScale = tier.scale;
+        RenderSettings::msaaSamples = tier.samples;
+        RenderSettings::shadowDistance = tier.shadowDistance;
+        BuildScene();
+        auto draw = [&](bool warm) {
+            std::string error;
+            std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(*window, GlRendererDef{}, error);
+            EXPECT_TRUE(fresh) << error;
+            if (!fresh) return Image{};
+            Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
+            fresh->RenderFrame();
+            if (warm) fresh->AfterFrame();
+            Named("Red").GetTransform().SetPosition({-1.0f, 0.5f, 2.0f});
+            fresh->RenderFrame();
+            EXPECT_GT(fresh->GetStats().opaqueDrawCalls, 0) << "the second frame draws";
+            return *fresh->CaptureFrame();
+        };
+        const Image cold = draw(false);
+        const Image warmed = draw(true);
+        ASSERT_EQ(cold.rgba.size(), warmed.rgba.size());
+        ASSERT_FALSE(cold.rgba.empty());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < cold.rgba.size(); ++i) differing += cold.rgba[i] != warmed.rgba[i];
         EXPECT_EQ(differing, 0u);
     }
 }

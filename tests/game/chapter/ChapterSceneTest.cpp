@@ -1,13 +1,18 @@
 // The chapter scene as the home screen loads it: the current chapter's scene by address, its story objects
 // given their quests' levels and the earned ones in their final look; and every shipped chapter's scene
-// holding a story object of a concrete kind, with its unlock effect, for each quest, and a background that
-// plays each background quest's animation.
+// holding a story object of a concrete kind, with its unlock effect, for each quest, a background that
+// plays each background quest's animation and a tool that plays each tool quest's at its story object.
 #include "game/chapter/ChapterController.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "../foundation/FoundationFixture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonAssets.h"
 #include "engine/ui/SpriteAssets.h"
@@ -18,6 +23,7 @@
 #include "game/chapter/FadeStoryObject.h"
 #include "game/chapter/NormalStoryObject.h"
 #include "game/chapter/StoryController.h"
+#include "game/chapter/ToolController.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 #include "game/story/StoriesManager.h"
@@ -167,6 +173,63 @@ TEST_F(ChapterSceneTest, BackgroundQuestsFindTheirAnimationAndTheCottagesKnockSt
     };
     ASSERT_FALSE(playing("sock"));
     EXPECT_TRUE(StepUntil([&] { return playing("sock"); }, 90)) << "startled by the first knock";
+}
+
+// The tool shows nothing at rest; each tool quest's animation lasts about a second, draws the tool at its
+// story object while it plays, and puts it away at its end.
+TEST_F(ChapterSceneTest, ToolQuestsPlayTheirToolAtTheirStoryObjectAndPutItAway) {
+    int toolQuests = 0;
+    for (const IChapter& entry : story->chapters) {
+        const Chapter& c = entry.chapter;
+        SCOPED_TRACE("chapter " + c.id);
+        auto task = AddressablesManager::InstantiateGameObject(StoryController::ChapterAddress(c.id));
+        ASSERT_TRUE(StepUntil([&] { return task.IsDone(); }, 10));
+        engine::Ref<GameObject> scene = task.Result();
+        ToolController* tool = scene->GetComponentInChildren<ToolController>();
+        ASSERT_NE(tool, nullptr);
+        engine::SkeletonAnimation& skeleton = *tool->characterSkeleton;
+        ASSERT_TRUE(StepUntil([&] { return skeleton.GetSkeleton() != nullptr; }, 120));
+        // The shown parts' bones, in the scene's units.
+        auto shown = [&] {
+            std::vector<engine::Vector2> at;
+            const engine::Skeleton& pose = *skeleton.GetSkeleton();
+            const engine::Vector3 origin = tool->GetTransform().GetLocalPosition();
+            for (const engine::Slot& slot : pose.GetSlots()) {
+                if (!slot.attachment || slot.color.a <= 0) continue;
+                const engine::Bone& bone = pose.GetBones()[static_cast<std::size_t>(slot.data->bone)];
+                at.push_back({origin.x + bone.worldX * skeleton.GetScale(),
+                              origin.y + bone.worldY * skeleton.GetScale()});
+            }
+            return at;
+        };
+        EXPECT_TRUE(shown().empty()) << "the tool shows at rest";
+        for (const Quest& q : c.Quests) {
+            if (q.toolType != ToolType::Tool) continue;
+            SCOPED_TRACE(q.tool_animation_name);
+            ++toolQuests;
+            const engine::Animation* animation =
+                skeleton.GetSkeleton()->GetData().FindAnimation(q.tool_animation_name);
+            ASSERT_NE(animation, nullptr);
+            EXPECT_GE(animation->duration, 0.8f);
+            EXPECT_LE(animation->duration, 1.5f);
+            engine::Vector3 object{};
+            for (StoryObject* o : scene->GetComponentsInChildren<StoryObject>(false))
+                if (o->GetGameObject().GetName() == q.focusPart)
+                    object = o->GetTransform().GetLocalPosition();
+            auto playing = tool->ShowToolAnimationAsync(q.tool_animation_name);
+            Step(30);
+            const std::vector<engine::Vector2> parts = shown();
+            EXPECT_FALSE(parts.empty()) << "nothing drawn half way";
+            for (const engine::Vector2& p : parts)
+                EXPECT_LT(std::hypot(p.x - object.x, p.y - object.y), 1.25f) << "away from " << q.focusPart;
+            ASSERT_TRUE(StepUntil([&] { return playing.IsDone(); }, 120));
+            Step();
+            EXPECT_TRUE(shown().empty()) << "the tool is not put away";
+        }
+        AddressablesManager::ReleaseInstance(scene);
+        Step();
+    }
+    EXPECT_GT(toolQuests, 0);
 }
 
 }  // namespace

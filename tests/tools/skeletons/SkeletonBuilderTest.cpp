@@ -34,9 +34,9 @@ class TempFolder {
     const fs::path path;
 };
 
-TEST(SkeletonBuilder, RebuiltCharacterHeroineAndChapterBackgroundMatchTheCommittedFiles) {
+TEST(SkeletonBuilder, RebuiltCharacterHeroineAndChapterSkeletonsMatchTheCommittedFiles) {
     const fs::path root(ZORV_SOURCE_DIR);
-    for (const std::string name : {"Character", "Heroine", "ChapterBackground"}) {
+    for (const std::string name : {"Character", "Heroine", "ChapterBackground", "ChapterTool"}) {
         SCOPED_TRACE(name);
         SkeletonAsset asset =
             SkeletonBuilder::Build(ReadFile(root / ("tools/skeletons/sources/" + name + ".json")), name);
