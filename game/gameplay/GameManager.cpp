@@ -10,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
@@ -44,6 +46,17 @@ std::string CrownTemplateName(const std::string& stored) {
     for (const char* name : {"crown_blue", "crown_green", "crown_purple", "crown_red"})
         if (stored == name) return stored;
     return "crown_blue";
+}
+
+// A copy stays out of the pile until its place is set: the copies of each template sit on the template's
+// one spot for the frames the later templates take to load, and two hundred overlapping bodies cost the
+// step more than the whole fall.
+void SetInPile(engine::GameObject& object, bool inPile) {
+    if (auto* body = object.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(!inPile);
+    engine::Transform& t = object.GetTransform();
+    if (t.GetChildCount() == 0) return;
+    if (auto* collider = t.GetChild(0).GetGameObject().GetComponent<engine::Collider>())
+        collider->SetEnabled(inPile);
 }
 
 bool IsLive(const engine::Ref<MatchObject>& m) {
@@ -381,6 +394,7 @@ void GameManager::RandomObjectPositionAndRotation(MatchObject& _matchObject) {
     engine::Transform& t = _matchObject.GetTransform();
     t.SetPosition({x, y, z});
     t.SetRotation(engine::Quaternion::Euler({ax, ay, az}));
+    SetInPile(_matchObject.GetGameObject(), true);
 }
 
 MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameObject& originalObject) {
@@ -391,6 +405,7 @@ MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameOb
     // Known at once (the object's own set-up repeats it), so the session can sort by type before Start.
     m->type = originalObject.GetName();
     m->CaculateModelHeight();
+    SetInPile(made, false);
     return m;
 }
 

@@ -79,7 +79,9 @@ class GameManager final : public engine::Component {
     // --- start and spawn
     engine::Task<void> InitLevel();
     void CheckX2Crown();
+    // Places a copy at random in the spawn box, where it joins the pile.
     void RandomObjectPositionAndRotation(MatchObject& _matchObject);
+    // A copy under objectContext, out of the pile (kinematic, collider off) until it is placed.
     MatchObject* DuplicateMatchObjectWithRandomPos(const engine::GameObject& originalObject);
     engine::Task<engine::Ref<MatchObject>> InsMatchObjectWithRandomPos(std::string path);
     void RemoveAllObject();

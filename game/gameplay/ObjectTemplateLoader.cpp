@@ -94,7 +94,24 @@ Vector3 ReadVector(const AssetBytes& bytes, const nlohmann::json& part, const ch
             ReadNumber(bytes, (*it)[2], what, limit)};
 }
 
-Composed Compose(const AssetBytes& bytes) {
+// A generated hull: points in world units, already centred, scaled and reduced.
+std::vector<Vector3> ReadStoredHull(const AssetBytes& bytes, const nlohmann::json& stored) {
+    if (!stored.is_array() || stored.size() < 4 ||
+        stored.size() > static_cast<std::size_t>(ObjectTemplateLoader::MaxHullPoints))
+        Fail(bytes, fmt::format("\"hull\" must list 4 to {} points", ObjectTemplateLoader::MaxHullPoints));
+    std::vector<Vector3> out;
+    out.reserve(stored.size());
+    for (const nlohmann::json& p : stored) {
+        if (!p.is_array() || p.size() != 3) Fail(bytes, "a \"hull\" point is not [x, y, z]");
+        const char* what = "a \"hull\" point's coordinate";
+        out.push_back({ReadNumber(bytes, p[0], what, MaxSize), ReadNumber(bytes, p[1], what, MaxSize),
+                       ReadNumber(bytes, p[2], what, MaxSize)});
+    }
+    return out;
+}
+
+// useStoredHull false: the hull is computed from the mesh or the collider points whatever the file stores.
+Composed Compose(const AssetBytes& bytes, float pixels, bool useStoredHull) {
     nlohmann::json doc = engine::JsonAsset::Parse(bytes.Text(), bytes.address);
     if (!doc.is_object()) Fail(bytes, "the document is not a JSON object");
     auto parts = doc.find("parts");
@@ -150,7 +167,7 @@ Composed Compose(const AssetBytes& bytes) {
     engine::MeshBuilder builder;
     for (const Part& part : read) {
         // Unit primitives have radius 0.5.
-        const float radiusPixels = 0.5f * part.reach * estimate * pixelsPerUnit;
+        const float radiusPixels = 0.5f * part.reach * estimate * pixels;
         const int segments = engine::Primitives::SegmentsForRadius(radiusPixels);
         builder.Add(*engine::Primitives::Shared(part.shape, segments), part.placement, part.color);
     }
@@ -188,9 +205,13 @@ Composed Compose(const AssetBytes& bytes) {
     }
 
     Composed out;
-    out.hull = engine::ConvexHull::Reduced(hullSource, ObjectTemplateLoader::MaxHullPoints,
-                                           ObjectTemplateLoader::HullTolerance);
-    if (out.hull.size() < 4) Fail(bytes, "the collider needs at least four distinct points");
+    if (auto stored = doc.find("hull"); useStoredHull && stored != doc.end()) {
+        out.hull = ReadStoredHull(bytes, *stored);
+    } else {
+        out.hull = engine::ConvexHull::Reduced(hullSource, ObjectTemplateLoader::MaxHullPoints,
+                                               ObjectTemplateLoader::HullTolerance);
+        if (out.hull.size() < 4) Fail(bytes, "the collider needs at least four distinct points");
+    }
     if (auto m = doc.find("mass"); m != doc.end()) {
         out.mass = ReadNumber(bytes, *m, "\"mass\"", MaxMass);
         if (!(out.mass > 0)) Fail(bytes, "\"mass\" must be positive");
@@ -206,12 +227,16 @@ Composed ComposeCached(const AssetBytes& bytes) {
     CacheEntry& entry = Cache()[bytes.address];
     if (entry.textHash == hash)
         if (std::shared_ptr<engine::Mesh> mesh = entry.mesh.lock()) return {mesh, entry.hull, entry.mass};
-    Composed composed = Compose(bytes);
+    Composed composed = Compose(bytes, pixelsPerUnit, true);
     entry = {hash, composed.mesh, composed.hull, composed.mass};
     return composed;
 }
 
 }  // namespace
+
+std::vector<Vector3> ObjectTemplateLoader::ComputeHull(const AssetBytes& bytes) {
+    return Compose(bytes, BoardPixelsPerUnit, false).hull;
+}
 
 void ObjectTemplateLoader::SetPixelsPerUnit(float pixels) {
     pixelsPerUnit = pixels > 0 ? pixels : BoardPixelsPerUnit;

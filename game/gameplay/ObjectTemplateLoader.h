@@ -16,6 +16,9 @@
 //     ],
 //     "collider": "hull"       the convex hull of the composed mesh (the default), or
 //                 { "points": [[x, y, z], ...] }  hull points in the same units and frame as the parts
+//     "hull": [[x, y, z], ...] optional, written by the hull generator (tools/hulls): the collider's points
+//                              as ComputeHull gives them (world units, centred, reduced), taken as they
+//                              stand so a load does not reduce a hull of hundreds of vertices
 //   }
 // The composed mesh is re-centred on the middle of its bounds, so the body's centre of mass sits inside the
 // object whatever frame it was authored in.
@@ -24,8 +27,10 @@
 // holds the MeshRenderer (vertex-coloured mesh, one lit material shared by all templates) and a convex
 // MeshCollider. Gameplay components are added by the code that spawns the objects.
 #include <memory>
+#include <vector>
 
 #include "engine/assets/AssetBytes.h"
+#include "engine/math/Vector3.h"
 
 namespace engine {
 class GameObject;
@@ -40,6 +45,10 @@ class ObjectTemplateLoader {
     // is malformed, a shape is unknown, there are no parts or the collider has fewer than four points.
     // Needs a current SceneManager.
     static std::shared_ptr<engine::GameObject> Decode(const engine::AssetBytes& bytes);
+
+    // The collider points of the file computed from its "collider" and parts at the board's tessellation,
+    // whatever "hull" it stores; throws as Decode does. What the hull generator writes.
+    static std::vector<engine::Vector3> ComputeHull(const engine::AssetBytes& bytes);
 
     // The collider keeps at most this many of the mesh's hull vertices, chosen so that their hull comes
     // within HullTolerance (world units) of the mesh wherever it can: a contact query walks every point, so a

@@ -157,6 +157,12 @@ inline void WinByTapping(StartupHarness& h) {
                 if (d.icon == m->type && d.count > 0) score += 10;
             if (score > best) best = score, pick = m;
         }
+        // A special item lying over the last goals is tapped out of the way, as a player would.
+        if (!pick) {
+            const auto specials =
+                play_test::PlayHarness::TappableObjects(GameManager::instance->specialObjects);
+            if (!specials.empty()) pick = specials.front();
+        }
         // The pile may still be settling after a merge, every object hidden behind another for a moment.
         if (!pick) {
             h.Step(10);

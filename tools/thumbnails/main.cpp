@@ -7,13 +7,12 @@
 //   zorv_thumbnail_generator [--assets DIR] [--out DIR] [--only TYPE]
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tools/common/ObjectTemplateFiles.h"
 #include "tools/thumbnails/PieceSheet.h"
 #include "tools/thumbnails/ThumbnailRenderer.h"
 
@@ -29,29 +28,6 @@ extern "C" const char* __asan_default_options() {
 namespace {
 
 constexpr int ThumbSize = 256;
-
-struct Template {
-    std::string type;
-    std::string address;
-    fs::path file;
-    bool special = false;
-};
-
-std::vector<Template> FindTemplates(const fs::path& assets) {
-    std::vector<Template> out;
-    for (auto [folder, special] : {std::pair{"ZorvResources/ObjectPrefabs/Object", false},
-                                   std::pair{"ZorvResources/SpecialItem/Object", true}}) {
-        if (!fs::is_directory(assets / folder)) continue;
-        for (const auto& e : fs::directory_iterator(assets / folder))
-            if (e.path().extension() == ".prefab")
-                out.push_back({e.path().stem().string(),
-                               fmt::format("Assets/{}/{}", folder, e.path().filename().string()), e.path(),
-                               special});
-    }
-    std::sort(out.begin(), out.end(),
-              [](const Template& a, const Template& b) { return a.address < b.address; });
-    return out;
-}
 
 bool WriteText(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
@@ -88,14 +64,11 @@ int main(int argc, char** argv) {
         return 3;
     }
     int written = 0;
-    for (const Template& t : FindTemplates(assets)) {
+    for (const tools::ObjectTemplateFile& t : tools::FindObjectTemplates(assets)) {
         if (!only.empty() && t.type != only) continue;
-        std::ifstream in(t.file, std::ios::binary);
-        engine::AssetBytes bytes{t.address, t.type, t.file,
-                                 std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {})};
         engine::Image thumb;
         try {
-            thumb = renderer->Render(bytes);
+            thumb = renderer->Render(t.Read());
         } catch (const std::exception& e) {
             fmt::print(stderr, "thumbnails: {}\n", e.what());
             return 1;

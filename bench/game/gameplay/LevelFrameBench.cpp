@@ -2,11 +2,11 @@
 // frames run as fast as they go: headless with the null renderer, and in a 540x960 window under a private
 // Xvfb (software GL) at the low and the high device tier, which is what the player sees. Measured: the wall
 // time from the scene change to the first frame the player can tap, and the cost of the start's first, second
-// and slowest frame (the renderer builds its shaders at the end of the first); each frame's cost while the
-// pile settles and while a player taps three of a kind every few frames, split into the physics step, drawing
-// (3D and UI) and everything else on the main thread (game logic, UI layout, tweens, tasks); and the
-// process's peak memory at the end (run one benchmark per process for a peak of its own). Figures are printed
-// and set as counters.
+// and slowest frame and the physics step's part of the start (the renderer builds its shaders at the end of
+// the first); each frame's cost while the pile settles and while a player taps three of a kind every few
+// frames, split into the physics step, drawing (3D and UI) and everything else on the main thread (game
+// logic, UI layout, tweens, tasks); and the process's peak memory at the end (run one benchmark per process
+// for a peak of its own). Figures are printed and set as counters.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -63,6 +63,11 @@ struct FrameTimes {
         const auto at = v.begin() + static_cast<long>(v.size() * 95 / 100);
         std::nth_element(v.begin(), at, v.end());
         return *at;
+    }
+    static double Sum(const std::vector<double>& v) {
+        double sum = 0;
+        for (double x : v) sum += x;
+        return sum;
     }
     static double Worst(const std::vector<double>& v) {
         return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
@@ -184,6 +189,7 @@ void Level190(benchmark::State& state, Display display) {
             const Clock::time_point t0 = Clock::now();
             game.RunFrames(1);
             start.total.push_back(Ms(Clock::now() - t0));
+            start.physics.push_back(phases.physics);
             start.render.push_back(phases.render);
             ApplyTier(display);  // over the one the game detects for this machine, once it has
             ++startFrames;
@@ -192,9 +198,9 @@ void Level190(benchmark::State& state, Display display) {
         const std::size_t slowest = static_cast<std::size_t>(
             std::max_element(start.total.begin(), start.total.end()) - start.total.begin());
         auto startFrame = [&](std::size_t i) {
-            return i < start.total.size()
-                       ? fmt::format("{:.1f} ms (drawing {:.1f})", start.total[i], start.render[i])
-                       : std::string("none");
+            return i < start.total.size() ? fmt::format("{:.1f} ms (physics {:.1f}, drawing {:.1f})",
+                                                        start.total[i], start.physics[i], start.render[i])
+                                          : std::string("none");
         };
         const std::size_t objects = GameManager::instance ? GameManager::instance->matchObjects.size() +
                                                                 GameManager::instance->specialObjects.size()
@@ -272,6 +278,7 @@ void Level190(benchmark::State& state, Display display) {
 
         state.counters["objects"] = static_cast<double>(objects);
         state.counters["first_tap_ms"] = firstTapMs;
+        state.counters["start_physics_ms"] = FrameTimes::Sum(start.physics);
         state.counters["start_first_frame_ms"] = start.total.empty() ? 0 : start.total.front();
         state.counters["start_second_frame_ms"] = start.total.size() < 2 ? 0 : start.total[1];
         state.counters["start_worst_frame_ms"] = FrameTimes::Worst(start.total);
@@ -298,15 +305,16 @@ void Level190(benchmark::State& state, Display display) {
                 t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()), FrameTimes::Median(t.cpu));
         };
         fmt::print(
-            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames)\n"
+            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames, physics "
+            "{:.1f} ms of them)\n"
             "  start: first frame {}, second {}, slowest (frame {}) {}\n{}{}"
             "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
             "  fan: physics step median {:.2f} ms, worst {:.2f} ms over the {} frames after it\n"
             "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
-            name, objects, firstTapMs, startFrames, startFrame(0), startFrame(1), slowest,
-            startFrame(slowest), line("settling", settle), line("playing ", play), taps, inBar,
-            ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
+            name, objects, firstTapMs, startFrames, FrameTimes::Sum(start.physics), startFrame(0),
+            startFrame(1), slowest, startFrame(slowest), line("settling", settle), line("playing ", play),
+            taps, inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
             FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics), fan.physics.size(),
             drawn.triangles, drawn.drawCalls, drawn.sceneWidth, drawn.sceneHeight, drawn.sceneSamples,
             peakMb);

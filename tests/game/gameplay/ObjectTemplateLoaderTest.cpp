@@ -118,6 +118,21 @@ TEST_F(ObjectTemplateLoaderTest, ExplicitColliderPointsFollowTheMeshsScaleAndCen
     }
 }
 
+TEST_F(ObjectTemplateLoaderTest, AStoredHullIsTakenAsItStands) {
+    // A box whose stored hull is a tetrahedron: the collider is the tetrahedron, nothing is recomputed.
+    std::shared_ptr<GameObject> root = ObjectTemplateLoader::Decode(Bytes(R"({"size": 1,
+        "hull": [[-0.5, -0.5, -0.5], [0.5, -0.5, -0.5], [0, 0.5, -0.5], [0, 0, 0.5]],
+        "parts": [{"shape": "box"}]})"));
+    const std::vector<Vector3>& points = root->Children().front()->GetComponent<MeshCollider>()->GetPoints();
+    ASSERT_EQ(points.size(), 4u);
+    EXPECT_EQ(points[2], (Vector3{0, 0.5f, -0.5f}));
+    EXPECT_EQ(ObjectTemplateLoader::ComputeHull(Bytes(R"({"size": 1, "hull": [[0, 0, 0]],
+        "parts": [{"shape": "box"}]})"))
+                  .size(),
+              8u)
+        << "the generator's own computation ignores what the file stores";
+}
+
 TEST_F(ObjectTemplateLoaderTest, MalformedFilesFailNamingTheAddressAndTheFault) {
     struct Case {
         const char* text;
@@ -145,6 +160,13 @@ TEST_F(ObjectTemplateLoaderTest, MalformedFilesFailNamingTheAddressAndTheFault) 
         {R"({"parts": [{"shape": "box"}], "mass": "heavy"})", "\"mass\" must be a number"},
         {R"({"parts": [{"shape": "box"}], "collider": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1e39]]}})",
          "a collider point's coordinate is 1e+39"},
+        {R"({"parts": [{"shape": "box"}], "hull": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]})",
+         "\"hull\" must list 4 to 32 points"},
+        {R"({"parts": [{"shape": "box"}], "hull": {"points": []}})", "\"hull\" must list 4 to 32 points"},
+        {R"({"parts": [{"shape": "box"}], "hull": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 1]]})",
+         "a \"hull\" point is not [x, y, z]"},
+        {R"({"parts": [{"shape": "box"}], "hull": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1e39]]})",
+         "a \"hull\" point's coordinate is 1e+39"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

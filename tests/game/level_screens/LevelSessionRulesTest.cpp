@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "PlayHarness.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/economy/LifeManager.h"
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
@@ -199,4 +201,33 @@ TEST(LevelStart, PreloadsEachTypesPiecesAndNoSlotParticlePops) {
     for (const auto& m : play.Session().typeOfMatchObjects) types.push_back(m->type);
     EXPECT_EQ(loaded, types);
     EXPECT_EQ(types.size(), 2u);
+}
+
+TEST(LevelStart, CopiesStayOutOfThePileUntilPlacedAndJoinItThere) {
+    PlayHarness play(1);
+    ASSERT_TRUE(
+        play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
+    GameManager& s = play.Session();
+    auto inPile = [](const MatchObject& m) {
+        const auto* body = m.GetGameObject().GetComponent<engine::Rigidbody>();
+        const auto* collider = m.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Collider>();
+        return body && collider && !body->IsKinematic() && collider->IsEnabled();
+    };
+    for (const auto& m : s.matchObjects) EXPECT_TRUE(inPile(*m)) << m->GetName();
+    ASSERT_TRUE(play.StepUntil([&] { return s.IsPlayStarted(); }, 300));
+
+    // Two copies on the template's spot, as while later templates load: they neither fall nor push apart.
+    ASSERT_FALSE(s.targetObjectPrefabs.empty());
+    MatchObject* a = s.DuplicateMatchObjectWithRandomPos(*s.targetObjectPrefabs[0]);
+    MatchObject* b = s.DuplicateMatchObjectWithRandomPos(*s.targetObjectPrefabs[0]);
+    const engine::Vector3 spot = a->GetTransform().GetPosition();
+    play.Step(30);
+    EXPECT_FALSE(inPile(*a));
+    EXPECT_LT((a->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
+    EXPECT_LT((b->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
+
+    s.RandomObjectPositionAndRotation(*a);
+    s.RandomObjectPositionAndRotation(*b);
+    EXPECT_TRUE(inPile(*a));
+    EXPECT_TRUE(inPile(*b));
 }

@@ -92,11 +92,16 @@ class PlayHarness {
     // Objects on the board (not tapped, active) whose centre the camera's ray reaches first: the ones a
     // player can tap at their screen point.
     static std::vector<MatchObject*> TappableObjects() {
+        if (!GameManager::instance) return {};
+        return TappableObjects(GameManager::instance->matchObjects);
+    }
+    // The same among other objects of the board (the special items).
+    static std::vector<MatchObject*> TappableObjects(const std::vector<engine::Ref<MatchObject>>& among) {
         std::vector<MatchObject*> out;
         engine::Camera* camera = engine::Camera::Main();
         engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
-        if (!camera || !physics || !GameManager::instance) return out;
-        for (const auto& ref : GameManager::instance->matchObjects) {
+        if (!camera || !physics) return out;
+        for (const auto& ref : among) {
             MatchObject* m = ref.Get();
             if (!m || m->clicked || !m->GetGameObject().IsActiveInHierarchy()) continue;
             engine::Vector3 screen = camera->WorldToScreenPoint(m->GetTransform().GetPosition());
