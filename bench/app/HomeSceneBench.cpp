@@ -1,7 +1,9 @@
-// The home scene: from entering "Menu" (a new runtime, level 6, nothing won) to the first frame on which
-// Play is taken, and the main-thread time of an idle home frame after it. Headless with the null renderer
-// on a manual 1/60 s clock, so the flow's fixed waits and the splash cost only their frames. Figures are
-// printed and set as counters (milliseconds).
+// The home scene with the largest chapter scene: from entering "Menu" (a new runtime at level 65, the
+// second chapter's last, nothing pending) to the first frame on which Play is taken, and the main-thread
+// time of an idle home frame after it. Every chapter scene holds five story objects and the same background
+// skeleton; the second's heroine has the most skin stages and wears as many attachments as any, and four of
+// its objects are in at that level. Headless with the null renderer on a manual 1/60 s clock, so the flow's
+// fixed waits and the splash cost only their frames. Figures are printed and set as counters (milliseconds).
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 
 #include "app/App.h"
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/events/MenuCrownChallenge.h"
 #include "game/foundation/Configs.h"
 #include "game/home/MenuController.h"
 
@@ -36,6 +40,8 @@ void HomeScene(benchmark::State& state) {
     settings["consent"]["answerDelaySeconds"] = 0.0;
     settings["remoteConfig"]["latencySeconds"] = 0.0;
     std::ofstream(dir / "services.json") << settings.dump(2);
+    // The crown challenge introduces itself once, at its first visit, which is not an idle home.
+    engine::PreferenceStore(dir / "prefs.db").SetInt(MenuCrownChallenge::ShowTutCrownKey, 1);
     double toPlay = 0, idleFrame = 0;
     int frames = 0;
     for (auto _ : state) {
@@ -45,7 +51,7 @@ void HomeScene(benchmark::State& state) {
         o.seed = 3;
         o.dataDir = dir.string();
         o.scene = "Menu";
-        o.level = 6;
+        o.level = 65;
         const Clock::time_point start = Clock::now();
         app::App game(o);
         game.EnterFirstScene();

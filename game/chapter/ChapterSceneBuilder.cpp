@@ -168,8 +168,8 @@ void Spot(const StorySpotLayout& spot, engine::Transform& root) {
         auto& normal = g.AddComponent<NormalStoryObject>();
         GameObject& oldLook = Child("old", g.GetTransform());
         GameObject& newLook = Child("new", g.GetTransform());
+        // Shown but at scale 0: the delivery only scales it in, so a hidden one would never appear.
         newLook.GetTransform().SetLocalScale({0, 0, 1});
-        newLook.SetActive(false);
         picture.renderers = {&Picture("picture", oldLook.GetTransform(), kSilhouette, 1),
                              &Picture("picture", newLook.GetTransform(), Color::White(), 1)};
         normal.oldObject = &oldLook.GetTransform();

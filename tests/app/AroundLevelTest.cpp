@@ -7,6 +7,7 @@
 #include <map>
 
 #include "../game/level_screens/PlayHarness.h"
+#include "HomePlayer.h"
 #include "StartupHarness.h"
 #include "engine/input/AppFocus.h"
 #include "engine/prefs/Prefs.h"
@@ -32,18 +33,9 @@
 
 namespace {
 
+using home_play::QuickAds;
 using startup_test::FreshDir;
 using startup_test::StartupHarness;
-
-// Adverts ready at once and short, so a headless run watches each to its end in a few frames.
-nlohmann::json QuickAds(const nlohmann::json& patch = nlohmann::json::object()) {
-    nlohmann::json ads = {{"initDelaySeconds", 0.0},
-                          {"interstitial", {{"loadDelaySeconds", 0.0}, {"countdownSeconds", 0.05}}},
-                          {"rewarded", {{"loadDelaySeconds", 0.0}, {"countdownSeconds", 0.05}}},
-                          {"impressionDelaySeconds", 0.0}};
-    ads.merge_patch(patch);
-    return {{"ads", ads}};
-}
 
 using startup_test::FindVisibleButton;
 

@@ -17,12 +17,8 @@ namespace {
 
 using startup_test::FindVisibleButton;
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
 
 BoosterUnlockCanvas* ShownPopup() {
     for (BoosterUnlockCanvas* p : engine::SceneManager::Current()->FindObjectsOfType<BoosterUnlockCanvas>())

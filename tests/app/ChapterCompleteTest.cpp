@@ -11,19 +11,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "../game/level_screens/PlayHarness.h"
+#include "HomePlayer.h"
 #include "StartupHarness.h"
 #include "ZorvChild.h"
-#include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
@@ -32,17 +29,10 @@
 #include "game/chapter/StoryController.h"
 #include "game/chapter/TalkingController.h"
 #include "game/events/ChessRewardManager.h"
-#include "game/events/MenuCrownChallenge.h"
 #include "game/events/PendingRewardGrants.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/TGlobal.h"
-#include "game/foundation/TutorialData.h"
 #include "game/foundation/UserInfo.h"
-#include "game/foundation/ZorvManager.h"
-#include "game/gameplay/GameFlags.h"
-#include "game/gameplay/GameManager.h"
-#include "game/gameplay/MatchObject.h"
-#include "game/gameplay/UnderBoxController.h"
 #include "game/home/HolderPageController.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/BoostManager.h"
@@ -50,8 +40,13 @@
 
 namespace {
 
+using home_play::ClaimableChapterPopup;
+using home_play::ClaimableRewardPopup;
+using home_play::UnlockedHelp;
+using home_play::WinTheLevel;
 using startup_test::FindVisibleButton;
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
 
 constexpr int kLastQuestLevelIndex = 29;  // level 30 earns the first chapter's last item
@@ -63,48 +58,18 @@ constexpr int kChapterCoins = 200;  // the first chapter's completeRewards: 200 
 void SeenEverythingBefore(int levelIndex) {
     Configs::LevelIndex = levelIndex;
     Configs::Coin = kStartCoins;
-    engine::Prefs::SetInt(MenuCrownChallenge::ShowTutCrownKey, 1);
-    engine::Prefs::SetInt(MenuController::kRateUsKey, 1);
-    engine::Prefs::SetInt("FIRST_LEVEL_10_LEVEL_RACE", 1);
+    home_play::SeenTheTutorials();
     for (const char* booster : {"Magnet", "Undo", "Freeze", "Fan", "MegaClock", "Airplane"})
         engine::Prefs::SetInt(std::string("is_active") + booster, 1);
-    for (auto* flag : {&TutorialData::IsFinishTutLevel1, &TutorialData::IsFinishTutLevel2,
-                       &TutorialData::IsFinishTutLevel5, &TutorialData::IsFinishTutLevel11,
-                       &TutorialData::IsFinishTutLevel13})
-        *flag = true;
 }
 
 int Magnets() {
     return BoostManager::Instance()->GetBoostAmount(BoostType::Magnet);
 }
 
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
-
 int CurrentChapterIndex() {
     StoriesManager* story = StoriesManager::Instance.Get();
     return story ? story->currentChapterIndex : -1;
-}
-
-ChapterCompleteCanvas* ClaimableChapterPopup() {
-    ChapterCompleteCanvas* popup = engine::FindObjectOfType<ChapterCompleteCanvas>();
-    return popup && popup->IsClaimable() ? popup : nullptr;
-}
-
-ChessRewardManager* ClaimableRewardPopup() {
-    ChessRewardManager* popup = engine::FindObjectOfType<ChessRewardManager>();
-    return popup && popup->IsClaimable() ? popup : nullptr;
-}
-
-// The next chapter's card once its unlock has played: its Help button.
-engine::Button* UnlockedHelp() {
-    StoryController* story = StoryController::Instance();
-    if (!story || story->IsRunningNextChapterAnim || !story->newChapterElement) return nullptr;
-    StoryChapterElement& card = *story->newChapterElement;
-    if (!card.handTutorial || !card.handTutorial->IsActiveInHierarchy()) return nullptr;
-    return card.btnHelp->GetComponentInChildren<engine::Button>(false);
 }
 
 // From the home screen: every popup the flow opens is claimed, the new card's Help is tapped, and the run
@@ -132,50 +97,6 @@ bool ClaimChapterThrough(StartupHarness& h, int rewardTapFd = -1) {
         h.Step();
     }
     return false;
-}
-
-// From Play on the home screen to a won level, tapping goal objects through the camera's pick.
-void WinTheLevel(StartupHarness& h) {
-    ASSERT_TRUE(h.StepUntil([] { return PlayAccepted() && FindVisibleButton("btnPlay"); }, 900));
-    h.TapUi(*FindVisibleButton("btnPlay"));
-    engine::Button* play = nullptr;
-    ASSERT_TRUE(h.StepUntil([&] { return (play = FindVisibleButton("btnPlayLevel")) != nullptr; }, 300));
-    h.TapUi(*play);
-    ASSERT_TRUE(h.StepUntil(
-        [] {
-            GameManager* s = GameManager::instance.Get();
-            if (!s || !s->IsPlayStarted() || ZorvManager::Instance->IsSplashActive()) return false;
-            for (const auto& m : s->matchObjects)
-                if (m && m->rigidbody && !m->rigidbody->IsSleeping()) return false;
-            return true;
-        },
-        1200));
-    // Goals first; when none is in reach, the kind the bar holds most of, so triples clear it.
-    for (int taps = 0; !GameFlags::isWin && taps < 150; ++taps) {
-        std::map<std::string, int> inBar;
-        for (const auto& m : UnderBoxController::instance->listMatchObject)
-            if (m) ++inBar[m->type];
-        MatchObject* pick = nullptr;
-        int best = -1;
-        for (MatchObject* m : play_test::PlayHarness::TappableObjects()) {
-            int score = inBar[m->type];
-            for (const MatchObjectData& d : GameManager::instance->targetObjects)
-                if (d.icon == m->type && d.count > 0) score += 10;
-            if (score > best) best = score, pick = m;
-        }
-        // A special item lying over the last goals is tapped out of the way, as a player would.
-        if (!pick) {
-            const auto specials =
-                play_test::PlayHarness::TappableObjects(GameManager::instance->specialObjects);
-            if (!specials.empty()) pick = specials.front();
-        }
-        ASSERT_NE(pick, nullptr) << "nothing on the board can be reached by the pointer";
-        const engine::Vector3 s =
-            engine::Camera::Main()->WorldToScreenPoint(pick->GetTransform().GetPosition());
-        engine::Input::QueueTap({s.x, s.y});
-        h.Step(20);
-    }
-    ASSERT_TRUE(GameFlags::isWin);
 }
 
 class ChapterCompleteTest : public ::testing::Test {

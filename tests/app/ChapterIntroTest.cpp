@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "HomePlayer.h"
 #include "StartupHarness.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
@@ -32,6 +33,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using home_play::TellIntro;
 using startup_test::FreshDir;
 using startup_test::StartupHarness;
 
@@ -54,22 +56,6 @@ bool IsShown(const engine::Component* c) {
 bool CanPlay() {
     MenuController* menu = MenuController::Instance();
     return menu && menu->CanPlayGame;
-}
-
-// Confirms each line of the live intro conversation once it is typed, until the canvas is released.
-// Returns the lines confirmed.
-int TellIntro(StartupHarness& h) {
-    int lines = 0;
-    for (int frame = 0; frame < 1200 && ChapterTransitionController::instance; ++frame) {
-        ChapterTransitionController* canvas = ChapterTransitionController::instance.Get();
-        if (engine::Button* next = canvas->btnContinue.Get(); IsShown(next)) {
-            h.TapUi(*next);
-            ++lines;
-            continue;
-        }
-        h.Step();
-    }
-    return lines;
 }
 
 class ChapterIntroTest : public ::testing::Test {

@@ -30,6 +30,7 @@
 namespace {
 
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
 
 constexpr int kStartCoins = 100;
@@ -52,11 +53,6 @@ void LeaveWonLevelBeforeFullChests() {
     engine::Prefs::SetInt("ShowTutCrown", 1);
     // The bomb, which unlocks at level 11, was announced before: only the chests hold up the flow.
     engine::Prefs::SetInt("is_activeAirplane", 1);
-}
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
 }
 
 ChessRewardManager* ClaimablePopup() {

@@ -31,14 +31,10 @@
 namespace {
 
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
 
 constexpr int kMenuFrames = 900;
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
 
 engine::ManualClock& ClockOf(StartupHarness& h) {
     return dynamic_cast<engine::ManualClock&>(h.game->Loop().GetClock());

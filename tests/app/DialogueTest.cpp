@@ -26,12 +26,8 @@
 namespace {
 
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
 
 // Part of the line is still held back, invisible, by the typewriter.
 bool Typing(const engine::Text& text) {

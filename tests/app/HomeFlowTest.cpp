@@ -20,6 +20,7 @@
 namespace {
 
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
 
 constexpr const char* kLevelChestKey = "ChessProcessCountLevelChest";
@@ -30,11 +31,6 @@ void LeaveWonLevel(int stars) {
     Configs::IsNextLevel = true;
     Configs::UpdateLevelChess = true;
     Configs::StarChess = stars;
-}
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
 }
 
 std::string PlayLabel() {

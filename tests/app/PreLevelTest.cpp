@@ -32,15 +32,11 @@ using startup_test::AnalyticsEvents;
 using startup_test::AnalyticsParam;
 using startup_test::FindVisibleButton;
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
 
 constexpr int kBomb = 0;  // tile order: the booster table's level-start list
 constexpr int kClock = 1;
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
 
 bool PopupShown() {
     LevelInfoCanvas* popup = LevelInfoCanvas::Instance.Get();

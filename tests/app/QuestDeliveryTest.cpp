@@ -1,12 +1,19 @@
 // A won quest level in the real app booted headless: its item flies into the chapter scene, the story
 // object takes its earned look and the level advances once; an app stopped at any moment of the delivery
-// ends, after its restart, with the item delivered exactly once.
+// ends, after its restart, with the item delivered exactly once, also when it is killed (SIGKILL).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "StartupHarness.h"
+#include "ZorvChild.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/Animation.h"
@@ -26,12 +33,8 @@
 namespace {
 
 using startup_test::FreshDir;
+using startup_test::PlayAccepted;
 using startup_test::StartupHarness;
-
-bool PlayAccepted() {
-    MenuController* menu = MenuController::Instance();
-    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
-}
 
 // Level 2 won: its key opens the cottage door.
 void LeaveKeyLevelWon() {
@@ -165,6 +168,87 @@ TEST_F(QuestDeliveryTest, AnAppStoppedAnywhereInTheDeliveryEndsWithTheItemDelive
         EXPECT_EQ(flew, levelAtRestart == 1);
         std::filesystem::remove_all(dir);
     }
+}
+
+// Children boot the game in their own process from the won key level and are killed at a random moment
+// of the 3 s after its delivery starts (the flight, the door's change, the thanks, the closing line, the
+// advance); a second child restarts on the same data and goes on to Play. Whatever the moment, the saved
+// level and its pending flag move together, and the restart delivers the key exactly when the killed one
+// had not advanced.
+TEST_F(QuestDeliveryTest, AnAppKilledAtAnyMomentOfTheDeliveryDeliversTheItemOnceAfterItsRestart) {
+    constexpr int kKills = 50;
+    constexpr int kAtOnce = 5;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> killAfterMs(0, 3000);
+    // Exit status: 0 at Play with the door earned at level 3, 10 the same after a delivery of its own;
+    // 1 Play never came; 2 the level or the door is wrong.
+    auto child = [](const std::filesystem::path& dir, int deliveryFd) {
+        const pid_t pid = fork();
+        if (pid != 0) return pid;
+        StartupHarness h(dir);
+        if (deliveryFd >= 0) LeaveKeyLevelWon();
+        h.Enter();
+        bool flew = false, told = deliveryFd < 0;
+        const bool done =
+            h.StepUntil([&] { return h.AtMenu() && Door(); }, 600) &&
+            h.StepUntilPastAnnouncements(
+                [&] {
+                    if (!RoadMapController::Instance()->questItemDelivery->isFinishRewardConverstation) {
+                        flew = true;
+                        if (!told) told = write(deliveryFd, "d", 1) == 1;
+                    }
+                    return PlayAccepted();
+                },
+                900);
+        const bool right = Configs::LevelIndex == 2 && !Configs::IsNextLevel && Door() &&
+                           Door()->spriteRenderer->GetColor().a == 1;
+        const int status = !done ? 1 : !right ? 2 : flew ? 10 : 0;
+        h.game.reset();
+        _exit(status);
+    };
+    auto finish = [](pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    int killedBeforeAdvance = 0;
+    for (int batch = 0; batch < kKills / kAtOnce; ++batch) {
+        std::vector<std::filesystem::path> dirs;
+        std::vector<int> delays;
+        for (int i = 0; i < kAtOnce; ++i) {
+            dirs.push_back(FreshDir("quest-kill"));
+            delays.push_back(killAfterMs(random));
+        }
+        const std::vector<char> started = zorv_child::KillEachAfterItsTap(dirs, child, delays);
+        std::vector<pid_t> restarts;
+        std::vector<bool> pending;
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            ASSERT_TRUE(started[i]) << "the delivery never started";
+            engine::PreferenceStore store(dirs[i] / "prefs.db");
+            const int level = store.GetInt("LevelIndex");
+            const int next = store.GetInt("IsNextLevel");
+            EXPECT_TRUE((level == 1 && next == 1) || (level == 2 && next == 0))
+                << "level index " << level << " with the pending flag " << next;
+            pending.push_back(level == 1);
+            if (level == 1) ++killedBeforeAdvance;
+        }
+        for (const auto& dir : dirs) restarts.push_back(child(dir, -1));
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            SCOPED_TRACE("killed " + std::to_string(delays[i]) + " ms into the delivery");
+            EXPECT_EQ(finish(restarts[i]), pending[i] ? 10 : 0)
+                << "the restart must deliver the key exactly when the advance was not saved";
+            engine::PreferenceStore store(dirs[i] / "prefs.db");
+            EXPECT_EQ(store.GetInt("LevelIndex"), 2);
+            EXPECT_EQ(store.GetInt("IsNextLevel"), 0);
+        }
+        for (const auto& dir : dirs) std::filesystem::remove_all(dir);
+    }
+    // Where the kills fell depends on the machine's speed: told, not asserted.
+    RecordProperty("killed_before_advance", killedBeforeAdvance);
+    std::printf("killed before the advance %d times of %d\n", killedBeforeAdvance, kKills);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/foundation/DatetimeController.h"
 #include "game/foundation/FirebaseController.h"
 #include "game/foundation/LoadingController.h"
+#include "game/foundation/ZorvManager.h"
 #include "game/home/ConversationView.h"
 #include "game/home/MenuController.h"
 #include "tests/support/StoryIntros.h"
@@ -84,6 +85,12 @@ inline engine::Button* FindVisibleButton(const std::string& name) {
     for (engine::Button* b : engine::SceneManager::Current()->FindObjectsOfType<engine::Button>())
         if (b->GetGameObject().GetName() == name && b->GetGameObject().IsActiveInHierarchy()) return b;
     return nullptr;
+}
+
+// The home screen takes Play: its flow has ended and no splash covers it.
+inline bool PlayAccepted() {
+    MenuController* menu = MenuController::Instance();
+    return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
 }
 
 // The Continue of a story conversation once its line is whole; null while no conversation waits for a tap.

@@ -14,9 +14,11 @@
 #include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LanguageLoader.h"
 #include "game/foundation/ZorvManager.h"
+#include "game/home/HolderPageController.h"
 #include "game/home/MenuController.h"
 #include "game/home/StoryMaskController.h"
 #include "game/story/StoriesManager.h"
@@ -115,6 +117,10 @@ TEST_F(DialogueRender, ALineInEnglishArabicAndThaiWithItsSpeakerOverTheChapterSc
         EXPECT_GT(ShareOf(image, ScreenRect(*view.txtDialogue), Ink), 0.02f) << "the typed line";
         EXPECT_GT(ShareOf(image, ScreenRect(*view.imgCharacter), Colourful), 0.3f) << "the speaker";
         EXPECT_TRUE(view.btnContinue->GetGameObject().IsActiveInHierarchy());
+        const auto* page =
+            HolderPageController::Instance()->pageView[2].rectTransform->GetComponent<engine::CanvasGroup>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_FLOAT_EQ(page->GetAlpha(), 0) << "the home page with its road map stepped aside";
     }
 }
 
