@@ -38,10 +38,10 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/UiManager.h"
 #include "game/level_screens/UIGameManager.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
@@ -53,26 +53,18 @@ using Pixel = engine::Image::Pixel;
 using screen_share::GoldShare;
 using screen_share::ScreenRect;
 
-class EconomyRender : public ::testing::Test {
+class EconomyRender : public WindowedAppTest {
   protected:
+    EconomyRender() : WindowedAppTest("zorv-economy-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         story_intros::MarkAllSeen();
         game->Scenes().LoadSceneImmediate("Menu");
         game->RunFrames(30);
         header = HeaderUIManager::Instance();
         ASSERT_NE(header, nullptr);
-    }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
     }
     engine::Image Shot(const std::string& name) {
         return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
@@ -82,9 +74,6 @@ class EconomyRender : public ::testing::Test {
         return lives.Find("txtLifeTime")->GetGameObject().GetComponent<engine::Text>()->GetText();
     }
 
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-economy-render"};
-    std::unique_ptr<app::App> game;
     HeaderUIManager* header = nullptr;
 };
 

@@ -29,10 +29,10 @@
 #include "game/events/MenuCrownChallenge.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/UiManager.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
@@ -50,18 +50,14 @@ float DrawnShare(const engine::Image& image, const engine::Rect& r) {
     });
 }
 
-class EventsRender : public ::testing::Test {
+class EventsRender : public WindowedAppTest {
   protected:
+    EventsRender() : WindowedAppTest("zorv-events-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.scene = "Menu";
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         story_intros::MarkAllSeen();
         Configs::LevelIndex = 12;
         game->EnterFirstScene();
@@ -69,17 +65,9 @@ class EventsRender : public ::testing::Test {
         ASSERT_TRUE(MenuCrownChallenge::instance);
         ASSERT_TRUE(LevelRaceManager::instance);
     }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
-    }
     engine::Image Shot(const std::string& name) {
         return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-events-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(EventsRender, TheCrownWidgetItsIntroductionAndItsRoadMap) {

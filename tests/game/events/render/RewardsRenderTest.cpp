@@ -15,10 +15,10 @@
 #include "game/events/ClaimYourRewardCanvas.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // The binary's leak checks are turned off once, in EventsRenderTest.cpp.
 
@@ -26,32 +26,20 @@ namespace {
 
 using screen_share::GoldShare;
 
-class RewardsRender : public ::testing::Test {
+class RewardsRender : public WindowedAppTest {
   protected:
+    RewardsRender() : WindowedAppTest("zorv-rewards-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         story_intros::MarkAllSeen();
         game->Scenes().LoadSceneImmediate("Menu");
         game->RunFrames(60);
     }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
-    }
     engine::Image Shot(const std::string& name) {
         return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-rewards-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(RewardsRender, TheClaimPopupShowsItsCellsThenFliesThemToWhereTheyLand) {

@@ -16,9 +16,9 @@
 #include "game/cinema/Story6OutroManager.h"
 #include "game/foundation/Configs.h"
 #include "game/home/StoryMaskController.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // Leak checks are off in this binary: see the home render test beside it.
 
@@ -36,33 +36,21 @@ bool LampLight(const Pixel& p) {
     return p.r > 220 && p.g > 170 && p.b < 190;
 }
 
-class ChapterOutroRender : public ::testing::Test {
+class ChapterOutroRender : public WindowedAppTest {
   protected:
+    ChapterOutroRender() : WindowedAppTest("zorv-outro-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.level = 201;  // the story's last quest, won
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         Configs::IsNextLevel = true;
         game->EnterFirstScene();
-    }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
     }
     static Story6OutroManager* Outro() {
         CinematicManager* cinema = CinematicManager::Instance();
         return cinema ? dynamic_cast<Story6OutroManager*>(cinema->spineCinematic.Get()) : nullptr;
     }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-outro-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(ChapterOutroRender, TheLitLighthouseFillsTheScreenWithNoHomePageOverIt) {

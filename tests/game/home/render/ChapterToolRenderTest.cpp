@@ -17,9 +17,9 @@
 #include "engine/skeleton/Skeleton.h"
 #include "game/chapter/ToolController.h"
 #include "game/foundation/Configs.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // Leak checks are off in this binary: see the home render test beside it.
 
@@ -40,29 +40,17 @@ const engine::TrackEntry* Hammering() {
     return now && now->animation->name == "hammer" ? now : nullptr;
 }
 
-class ChapterToolRender : public ::testing::Test {
+class ChapterToolRender : public WindowedAppTest {
   protected:
+    ChapterToolRender() : WindowedAppTest("zorv-tool-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.level = 8;  // the hammer's quest, won
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         Configs::IsNextLevel = true;
         game->EnterFirstScene();
     }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
-    }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-tool-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(ChapterToolRender, TheHammerStrikesThePorchStepsInTheCloseView) {

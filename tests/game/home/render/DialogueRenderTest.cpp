@@ -22,9 +22,9 @@
 #include "game/home/MenuController.h"
 #include "game/home/StoryMaskController.h"
 #include "game/story/StoriesManager.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // Leak checks are off in this binary: see the home render test beside it.
 
@@ -47,25 +47,17 @@ bool Colourful(const Pixel& p) {
     return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
 }
 
-class DialogueRender : public ::testing::Test {
+class DialogueRender : public WindowedAppTest {
   protected:
+    DialogueRender() : WindowedAppTest("zorv-dialogue-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.level = 3;  // the first chapter's intro is behind the player
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         game->EnterFirstScene();
         for (int i = 0; i < 900 && !HomeReady(); ++i) game->RunFrames(1);
         ASSERT_TRUE(HomeReady());
-    }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
     }
     static bool HomeReady() {
         MenuController* menu = MenuController::Instance();
@@ -81,10 +73,6 @@ class DialogueRender : public ::testing::Test {
         LanguageLoader::Instance->ApplyLanguage();
         game->RunFrames(10);
     }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-dialogue-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(DialogueRender, ALineInEnglishArabicAndThaiWithItsSpeakerOverTheChapterScene) {

@@ -34,10 +34,10 @@
 #include "game/home/SelectHolder.h"
 #include "game/home/SettingsPopupManager.h"
 #include "game/home/UserProfileAssistant.h"
-#include "tests/engine/render/XvfbDisplay.h"
 #include "tests/support/ScreenShare.h"
 #include "tests/support/StoryIntros.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
@@ -64,18 +64,14 @@ bool Colourful(const Pixel& p) {
     return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 60;
 }
 
-class HomeRender : public ::testing::Test {
+class HomeRender : public WindowedAppTest {
   protected:
+    HomeRender() : WindowedAppTest("zorv-home-render") {}
     void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.scene = "Loading";
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         story_intros::MarkAllSeen();
         // The first level won: before it, the first-game tutorial darkens home.
         Configs::LevelIndex = 1;
@@ -83,10 +79,6 @@ class HomeRender : public ::testing::Test {
         for (int i = 0; i < 900 && !HomeReady(); ++i) game->RunFrames(1);
         ASSERT_TRUE(HomeReady());
         game->RunFrames(30);
-    }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
     }
     bool HomeReady() {
         return game->Scenes().GetActiveScene().GetName() == "Menu" && !LoadingController::instance &&
@@ -104,10 +96,6 @@ class HomeRender : public ::testing::Test {
             if (row->symbol == symbol) row->ElementClick();
         game->RunFrames(10);
     }
-
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-home-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(HomeRender, TheThreePagesWithTheHighlightUnderTheirButton) {
