@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../foundation/FoundationFixture.h"
+#include "ChapterSceneFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Skeleton.h"
@@ -32,17 +32,8 @@ namespace {
 
 using engine::GameObject;
 
-class ChapterSceneTest : public foundation_test::FoundationFixture {
+class ChapterSceneTest : public ChapterSceneFixture {
   protected:
-    void SetUp() override {
-        engine::SpriteAssets::RegisterLoaders();
-        engine::SkeletonAssets::RegisterLoaders();
-        Start();
-        ChapterSceneBuilder::RegisterPrefabs(*assets);
-        GameObject& managers = GameObject::Create("Managers");
-        story = &managers.AddComponent<StoriesManager>();
-        controller = &managers.AddComponent<StoryController>();
-    }
     void TearDown() override { Configs::currentBG = BGType::Grass; }
 
     // The current chapter's scene, started.
@@ -55,8 +46,6 @@ class ChapterSceneTest : public foundation_test::FoundationFixture {
         Step(2);
         return *controller->GetCurrentChapterController();
     }
-    StoriesManager* story = nullptr;
-    StoryController* controller = nullptr;
 };
 
 TEST_F(ChapterSceneTest, TheCurrentChaptersSceneLoadsWithEarnedObjectsInTheirFinalLook) {

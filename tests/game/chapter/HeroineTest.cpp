@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "../foundation/FoundationFixture.h"
+#include "ChapterSceneFixture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/Animation.h"
@@ -30,17 +30,8 @@ namespace {
 
 using engine::GameObject;
 
-class HeroineTest : public foundation_test::FoundationFixture {
+class HeroineTest : public ChapterSceneFixture {
   protected:
-    void SetUp() override {
-        engine::SpriteAssets::RegisterLoaders();
-        engine::SkeletonAssets::RegisterLoaders();
-        Start();
-        ChapterSceneBuilder::RegisterPrefabs(*assets);
-        GameObject& managers = GameObject::Create("Managers");
-        story = &managers.AddComponent<StoriesManager>();
-        controller = &managers.AddComponent<StoryController>();
-    }
     void TearDown() override { Configs::CanShowRequieLevel = false; }
 
     // The current chapter's scene at that level index, with the heroine loaded and started.
@@ -66,8 +57,6 @@ class HeroineTest : public foundation_test::FoundationFixture {
         return entry && entry->animation ? entry->animation->name : "";
     }
 
-    StoriesManager* story = nullptr;
-    StoryController* controller = nullptr;
     ChapterController* scene = nullptr;
 };
 
