@@ -19,10 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -31,6 +28,7 @@
 #include "game/foundation/Configs.h"
 #include "game/foundation/HudSprites.h"
 #include "game/foundation/LevelEditor.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/SoundController.h"
 #include "game/foundation/UiSprites.h"
 #include "game/gameplay/BarTray.h"
@@ -522,17 +520,9 @@ void BuildMaskTopBottom(UIGameManager& ui, engine::Transform& root) {
 
 void BuildHud() {
     GameObject& canvasObject = GameObject::Create("HUD");
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingLayerName("UI");
-    auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
     // Only the booster buttons take taps; every other HUD graphic lets them through to the board.
-    canvasObject.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(canvasObject, "UI");
     engine::Transform& root = canvasObject.GetTransform();
-    canvasObject.AddComponent<engine::GraphicRaycaster>();
     auto& ui = canvasObject.AddComponent<UIGameManager>();
     ui.mainCanvas = root;
     ui.popupCanvas = root;

@@ -11,8 +11,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "game/chapter/StoryController.h"
@@ -26,6 +24,7 @@
 #include "game/events/RewardItemBase.h"
 #include "game/foundation/HideUIListen.h"
 #include "game/foundation/SavedProgressNotice.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/TextFontManager.h"
 #include "game/gameplay/LevelsManager.h"
 #include "game/home/CameraController.h"
@@ -95,15 +94,7 @@ void MenuScene::Build(engine::Scene&) {
     BuildSharedEffect();
 
     engine::GameObject& root = engine::GameObject::Create("Home");
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingLayerName("UI");
-    root.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(root, "UI");
     engine::Transform& t = root.GetTransform();
 
     // No backdrop: the chapter scene shows through the home page.

@@ -8,15 +8,13 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/chapter/ChapterTransitionController.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiSprites.h"
 
 namespace {
@@ -49,15 +47,7 @@ engine::Button& Pill(const char* name, engine::Transform& parent, const UiSprite
 
 std::unique_ptr<engine::GameObject> Build() {
     auto root = engine::GameObject::NewDetached("ChapterTransition_Canvas");
-    root->AddComponent<engine::RectTransform>();
-    auto& scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root->AddComponent<engine::Canvas>();
-    canvas.SetSortingLayerName("PopUp");
-    canvas.SetSortingOrder(kSortingOrder);
-    root->AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(*root, "PopUp", kSortingOrder);
     auto& c = root->AddComponent<ChapterTransitionController>();
     engine::Transform& t = root->GetTransform();
 

@@ -6,10 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +17,7 @@
 #include "game/cinema/VideoPlayerController.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiSprites.h"
 
 namespace CinematicLayer {
@@ -104,16 +102,7 @@ HelpHerPanel& BuildHelpHer(engine::Transform& root, CinematicManager& manager) {
 
 CinematicManager& Build() {
     engine::GameObject& root = engine::GameObject::Create("CinematicLayer");
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingLayerName("PopUp");
-    canvas.SetSortingOrder(kSortingOrder);
-    root.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(root, "PopUp", kSortingOrder);
 
     auto& manager = root.AddComponent<CinematicManager>();
     auto& video = root.AddComponent<VideoPlayerController>();

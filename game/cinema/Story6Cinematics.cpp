@@ -12,9 +12,6 @@
 #include "engine/scene/Transform.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -25,6 +22,7 @@
 #include "game/cinema/Story6OutroManager.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiSprites.h"
 
 namespace Story6Cinematics {
@@ -85,16 +83,7 @@ GameObject& BuildScene(engine::Transform& root, ScriptedCinematic& cinematic) {
 // The screen part: cover, narration and Skip on a canvas above the home screen.
 void BuildCanvas(engine::Transform& root, SpineCinematic& cinematic, engine::Text** narration) {
     GameObject& g = GameObject::Create("CinematicCanvas", &root);
-    g.AddComponent<engine::RectTransform>();
-    auto& scaler = g.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = g.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingLayerName("PopUp");
-    canvas.SetSortingOrder(CinematicLayer::kSortingOrder - 1);
-    g.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(g, "PopUp", CinematicLayer::kSortingOrder - 1);
     engine::Transform& t = g.GetTransform();
 
     if (narration) {

@@ -1,9 +1,6 @@
 #include "game/debug/DebugPanel.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -11,6 +8,7 @@
 #include "game/debug/DebugTool.h"
 #include "game/debug/DraggableButton.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiSprites.h"
 
 using engine::Vector2;
@@ -47,15 +45,7 @@ void Bind(engine::Button& button, DebugTool& tool, Command command) {
 
 DebugTool& DebugPanel::Build() {
     engine::GameObject& root = engine::GameObject::Create("DebugTool");
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetSortingLayerName("Vfx");
-    canvas.SetSortingOrder(900);  // above the service overlays' own orders
-    root.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(root, "Vfx", 900);
     DebugTool& tool = root.AddComponent<DebugTool>();
 
     // The floating button, top left clear of the header.

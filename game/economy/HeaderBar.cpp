@@ -7,8 +7,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
@@ -16,6 +14,7 @@
 #include "game/economy/FlyCoin.h"
 #include "game/economy/HeaderUIManager.h"
 #include "game/economy/LifePack.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiManager.h"
 #include "platform/ui/OverlayKit.h"
 
@@ -169,15 +168,6 @@ HeaderUIManager& HeaderBar::Build(engine::Transform& canvas) {
 
 HeaderUIManager& HeaderBar::BuildOnOwnCanvas() {
     engine::GameObject& canvasObject = engine::GameObject::Create("HeaderCanvas");
-    canvasObject.AddComponent<engine::RectTransform>();
-    auto& canvas = canvasObject.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas.SetSortingLayerName("UI");
-    canvas.SetSortingOrder(5);
-    auto& scaler = canvasObject.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    canvasObject.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(canvasObject, "UI", 5);
     return Build(canvasObject.GetTransform());
 }

@@ -1,15 +1,13 @@
 #include "game/foundation/PopUpShell.h"
 
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/JumpInOutCustom.h"
 #include "game/foundation/KqButton.h"
 #include "game/foundation/PopUpAnimation.h"
+#include "game/foundation/ScreenCanvas.h"
 
 using engine::Vector2;
 
@@ -27,13 +25,7 @@ void MakeButton(engine::GameObject& g) {
 
 std::unique_ptr<engine::GameObject> PopUpShell::Root(const std::string& name, bool takesPointer) {
     std::unique_ptr<engine::GameObject> root = engine::GameObject::NewDetached(name);
-    root->AddComponent<engine::RectTransform>();
-    auto& scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    root->AddComponent<engine::Canvas>().SetSortingLayerName("PopUp");
-    if (takesPointer) root->AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(*root, "PopUp", 0, takesPointer);
     return root;
 }
 

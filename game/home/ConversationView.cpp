@@ -8,13 +8,11 @@
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/UiTweens.h"
 #include "game/foundation/AddressablesManager.h"
 #include "game/foundation/LocalizedText.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/TextWriter.h"
 #include "game/foundation/UiSprites.h"
 #include "game/home/CameraController.h"
@@ -47,15 +45,7 @@ void ConversationView::FollowLanguage(engine::Button& button, const std::string&
 }
 
 ConversationView& ConversationView::Build(engine::GameObject& root, int sortingOrder) {
-    root.AddComponent<engine::RectTransform>();
-    auto& scaler = root.AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root.AddComponent<engine::Canvas>();
-    canvas.SetSortingLayerName("PopUp");
-    canvas.SetSortingOrder(sortingOrder);
-    root.AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(root, "PopUp", sortingOrder);
     auto& view = root.AddComponent<ConversationView>();
     engine::Transform& t = root.GetTransform();
     view.mask_top = Bar("mask_top", t, 1);

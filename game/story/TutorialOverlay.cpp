@@ -5,12 +5,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/foundation/PopUpShell.h"
+#include "game/foundation/ScreenCanvas.h"
 #include "game/foundation/UiSprites.h"
 #include "game/story/TutorialCaptionText.h"
 
@@ -18,15 +17,7 @@ namespace TutorialOverlay {
 
 std::unique_ptr<engine::GameObject> Root(const std::string& name) {
     auto root = engine::GameObject::NewDetached(name);
-    root->AddComponent<engine::RectTransform>();
-    auto& scaler = root->AddComponent<engine::CanvasScaler>();
-    scaler.SetUiScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    scaler.SetReferenceResolution({1080, 1920});
-    scaler.SetMatchWidthOrHeight(0.5f);
-    auto& canvas = root->AddComponent<engine::Canvas>();
-    canvas.SetSortingLayerName("PopUp");
-    canvas.SetSortingOrder(kSortingOrder);
-    root->AddComponent<engine::GraphicRaycaster>();
+    screen_canvas::Make(*root, "PopUp", kSortingOrder);
     return root;
 }
 
