@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -57,7 +58,6 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
 
 GlRenderer::GlRenderer(Window& w, const GlRendererDef& def) : window(w), state(std::make_unique<State>()) {
     state->def = def;
-    state->lit.queue.SetChunk(def.queuedTriangles);
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -86,6 +86,9 @@ static void EnsureTargets(GlRenderer::State& s, int windowW, int windowH) {
     s.targetWidth = w;
     s.targetHeight = h;
     s.targetSamples = samples;
+    // Each flush stores the target and loads it again; a multisampled one costs more to store than binned
+    // triangles save, so its frames are queued whole.
+    s.lit.queue.SetChunk(samples > 0 ? std::numeric_limits<long>::max() : s.def.queuedTriangles);
     s.windowWidth = windowW;
     s.windowHeight = windowH;
     detail::RenderbufferStorage(s.msaaColor, samples, GL_RGBA8, w, h);

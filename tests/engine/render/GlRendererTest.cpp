@@ -561,7 +561,8 @@ TEST_F(GlRendererTest, BoundingTheDriversQueueChangesNoPicture) {
         int samples;
         float shadowDistance;
     };
-    for (const Tier& tier : {Tier{"low", 0.75f, 1, 0}, Tier{"high", 1, 4, 40}}) {
+    for (const Tier& tier :
+         {Tier{"low", 0.75f, 1, 0}, Tier{"single-sampled with shadows", 1, 1, 40}, Tier{"high", 1, 4, 40}}) {
         SCOPED_TRACE(tier.name);
         RenderSettings::renderScale = tier.scale;
         RenderSettings::msaaSamples = tier.samples;
