@@ -56,6 +56,7 @@ class GlRenderer final : public Renderer {
     // After the first frame is on screen, and again after the scene target's multisampling changes: builds
     // the shaders of every program and pipeline state, blit and mipmap chain the frames use.
     void AfterFrame() override;
+    bool IsWarmedUp() const override;
 
     struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 
