@@ -14,8 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -33,9 +31,9 @@
 #include "game/home/SelectHolder.h"
 #include "game/home/StoryMaskController.h"
 #include "game/story/StoriesManager.h"
-#include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/ScreenShare.h"
 #include "tests/support/StoryIntros.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 extern "C" const char* __asan_default_options() {
     return "detect_leaks=0";
@@ -56,35 +54,25 @@ float Saturation(const engine::Image& image, engine::Vector2 at, int half = 20) 
     return n ? sum / static_cast<float>(n) : 0;
 }
 
-class StoryRender : public ::testing::Test {
+class StoryRender : public WindowedAppTest {
   protected:
-    void SetUp() override {
-        if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-        engine::Log::SetQuiet(true);
-    }
+    StoryRender() : WindowedAppTest("zorv-story-render") {}
     // Home at that 1-based level, past the chapters' intros; questWon: that level was just won.
     void Boot(int level, bool questWon = false) {
         app::AppOptions o;
-        o.fixedDt = 1.0 / 60.0;
-        o.dataDir = data.Path().string();
         o.level = level;
-        game = std::make_unique<app::App>(o);
-        ASSERT_NE(game->GetRenderer(), nullptr);
-        engine::Input::Reset();
+        Open(o);
+        if (!Opened()) return;
         story_intros::MarkAllSeen();
         Configs::IsNextLevel = questWon;
         game->EnterFirstScene();
     }
     void BootAtHome(int level) {
         Boot(level);
-        ASSERT_FALSE(HasFatalFailure());
+        if (!Opened()) return;
         for (int i = 0; i < 900 && !HomeReady(); ++i) game->RunFrames(1);
         ASSERT_TRUE(HomeReady());
         game->RunFrames(20);
-    }
-    void TearDown() override {
-        game.reset();
-        engine::Log::SetQuiet(false);
     }
     static bool HomeReady() {
         MenuController* menu = MenuController::Instance();
@@ -92,19 +80,13 @@ class StoryRender : public ::testing::Test {
         return menu && menu->CanPlayGame && page && !page->Cards().empty();
     }
     engine::Image Shot(const std::string& name) {
-        EXPECT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath(name)));
-        std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
-        EXPECT_TRUE(frame);
-        return frame ? *frame : engine::Image{};
+        return screen_share::SaveAndCapture(*game->GetRenderer(), data.ScreenshotPath(name));
     }
-    engine::test::XvfbDisplay display;
-    const engine::TempDir data{"zorv-story-render"};
-    std::unique_ptr<app::App> game;
 };
 
 TEST_F(StoryRender, EarnedItemsShowInColourAndTheRestAsSilhouettes) {
     BootAtHome(16);
-    ASSERT_FALSE(HasFatalFailure());
+    if (!Opened()) return;
     engine::Image image = Shot("chapter-scene.png");
     ChapterController* scene = StoryController::Instance()->GetCurrentChapterController();
     ASSERT_NE(scene, nullptr);
@@ -124,7 +106,7 @@ TEST_F(StoryRender, EarnedItemsShowInColourAndTheRestAsSilhouettes) {
 
 TEST_F(StoryRender, TheStoriesPageShowsTheCurrentChaptersCardWithItsPlayButton) {
     BootAtHome(16);
-    ASSERT_FALSE(HasFatalFailure());
+    if (!Opened()) return;
     SelectHolder::Instance()->QuickShowStoryPage();
     game->RunFrames(40);
     engine::Image image = Shot("stories-page.png");
@@ -196,7 +178,7 @@ TEST_P(ChapterSceneRender, EarnedItemsShowInColourAndUnearnedOnesAsSilhouettes) 
     const nlohmann::json record = ChapterRecord(number);
     const int levelEnd = record.at("levelEnd").get<int>();
     BootAtHome(record.at("levelStart").get<int>());
-    ASSERT_FALSE(HasFatalFailure());
+    if (!Opened()) return;
     ASSERT_EQ(StoriesManager::Instance->GetCurrentChapter().id, std::to_string(number));
     const engine::Image start = Shot(fmt::format("chapter-scene-{}-start.png", number));
     const auto spots = Spots();
@@ -207,7 +189,7 @@ TEST_P(ChapterSceneRender, EarnedItemsShowInColourAndUnearnedOnesAsSilhouettes) 
 
     game.reset();
     Boot(levelEnd, true);
-    ASSERT_FALSE(HasFatalFailure());
+    if (!Opened()) return;
     bool in = false;
     for (int i = 0; i < 3000 && !(in = LastItemIn(levelEnd)); ++i) game->RunFrames(1);
     ASSERT_TRUE(in) << "the last item's delivery did not end";

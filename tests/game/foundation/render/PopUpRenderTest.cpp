@@ -7,8 +7,6 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -19,8 +17,7 @@
 #include "game/foundation/UiManager.h"
 #include "game/foundation/ZorvManager.h"
 #include "game/foundation/ZorvOverlay.h"
-#include "tests/engine/render/XvfbDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 #ifdef ZORV_DEBUG_TOOLS
 #include "game/debug/DebugPanel.h"
 #include "game/debug/DebugTool.h"
@@ -47,21 +44,19 @@ Pixel PointOf(const engine::Image& image, const engine::RectTransform& rect, flo
 
 }  // namespace
 
-TEST(PopUpRender, APopupMidPopTheNoticeAndTheDebugPanelWearTheUiArt) {
-    engine::test::XvfbDisplay display;
-    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::Log::SetQuiet(true);
+class PopUpRender : public WindowedAppTest {
+  protected:
+    PopUpRender() : WindowedAppTest("zorv-popup-render") {}
+};
+
+TEST_F(PopUpRender, APopupMidPopTheNoticeAndTheDebugPanelWearTheUiArt) {
     app::AppOptions o;
-    o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    const engine::TempDir data("zorv-popup-render");
-    o.dataDir = data.Path().string();
     o.level = 1;
-    app::App game(o);
-    ASSERT_NE(game.GetRenderer(), nullptr);
-    engine::Input::Reset();
-    game.Scenes().LoadSceneImmediate("GamePlay");
-    game.RunFrames(120);
+    Open(o);
+    if (!Opened()) return;
+    game->Scenes().LoadSceneImmediate("GamePlay");
+    game->RunFrames(120);
 
     const std::string address = "Assets/ZorvResources/UI/Setting/SettingsPopup.prefab";
     engine::AssetSystem::Current()->Catalog().RegisterPrefab(address, [] {
@@ -76,26 +71,26 @@ TEST(PopUpRender, APopupMidPopTheNoticeAndTheDebugPanelWearTheUiArt) {
     engine::GameObject& holder = engine::GameObject::Create("UiManager");
     UiManager& manager = holder.AddComponent<UiManager>();
     auto open = manager.LoadSetting();
-    for (int i = 0; i < 10 && !open.IsDone(); ++i) game.RunFrames(1);
+    for (int i = 0; i < 10 && !open.IsDone(); ++i) game->RunFrames(1);
     ASSERT_TRUE(open.IsDone());
     open.Result();
-    game.RunFrames(4);
-    PopUpAnimation* popup = game.Scenes().FindObjectOfType<PopUpAnimation>();
+    game->RunFrames(4);
+    PopUpAnimation* popup = game->Scenes().FindObjectOfType<PopUpAnimation>();
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->puMain->GetTransform().GetLocalScale().x, 1.0f)
         << "caught mid-pop, swelling past full size";
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("popup-mid-animation.png")));
-    auto mid = game.GetRenderer()->CaptureFrame();
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("popup-mid-animation.png")));
+    auto mid = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(mid);
     EXPECT_TRUE(IsCream(PointOf(*mid, *popup->puMain->GetComponent<engine::RectTransform>(), 0.3f)));
     popup->ClosePopUp(true);
-    game.RunFrames(20);
+    game->RunFrames(20);
 
     ZorvManager& overlay = ZorvOverlay::Build();
-    game.RunFrames(2);
+    game->RunFrames(2);
     overlay.ShowPopupNoti("Notice", "No ads available, please try again later", {});
-    game.RunFrames(40);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("notice-popup.png")));
+    game->RunFrames(40);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("notice-popup.png")));
 
 #ifdef ZORV_DEBUG_TOOLS
     overlay.shopPopupNoti->GetGameObject().SetActive(false);
@@ -103,9 +98,9 @@ TEST(PopUpRender, APopupMidPopTheNoticeAndTheDebugPanelWearTheUiArt) {
     if (!tool) tool = &DebugPanel::Build();
     tool->debugPanel->SetActive(true);
     tool->ShowLog("Add 100k coin success");
-    game.RunFrames(30);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("debug-panel.png")));
-    auto panel = game.GetRenderer()->CaptureFrame();
+    game->RunFrames(30);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("debug-panel.png")));
+    auto panel = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(panel);
     auto* sheet = tool->debugPanel->GetTransform().Find("Sheet");
     ASSERT_NE(sheet, nullptr);

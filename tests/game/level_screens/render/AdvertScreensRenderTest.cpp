@@ -11,8 +11,6 @@
 
 #include "app/App.h"
 #include "app/LongLivedManagers.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
@@ -23,8 +21,7 @@
 #include "game/services/IronSourceController.h"
 #include "game/services/WatchAdsButton.h"
 #include "platform/ui/OverlayKit.h"
-#include "tests/engine/render/XvfbDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // Leak checks are off for this binary (GamePlayRenderTest says why).
 
@@ -93,11 +90,12 @@ WatchAdsButton& BuildWatchButton() {
     return watch;
 }
 
-TEST(AdvertScreensRender, WatchButtonWithAndWithoutAnAdvertAndTheBannerOverTheLevel) {
-    engine::test::XvfbDisplay display;
-    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::Log::SetQuiet(true);
-    const engine::TempDir data("zorv-advert-render");
+class AdvertScreensRender : public WindowedAppTest {
+  protected:
+    AdvertScreensRender() : WindowedAppTest("zorv-advert-render") {}
+};
+
+TEST_F(AdvertScreensRender, WatchButtonWithAndWithoutAnAdvertAndTheBannerOverTheLevel) {
     {
         std::ifstream shipped(std::filesystem::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
         nlohmann::json s = nlohmann::json::parse(shipped);
@@ -107,26 +105,23 @@ TEST(AdvertScreensRender, WatchButtonWithAndWithoutAnAdvertAndTheBannerOverTheLe
         std::ofstream(data / "services.json") << s.dump(2);
     }
     app::AppOptions o;
-    o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    o.dataDir = data.Path().string();
     o.level = 1;
-    app::App game(o);
-    ASSERT_NE(game.GetRenderer(), nullptr);
-    engine::Input::Reset();
-    game.Scenes().LoadSceneImmediate("GamePlay");
+    Open(o);
+    if (!Opened()) return;
+    game->Scenes().LoadSceneImmediate("GamePlay");
     app::LongLivedManagers::Build();
-    game.RunFrames(120);
+    game->RunFrames(120);
 
     // No advert yet: the grey button; a tap opens the tooltip over it.
     WatchAdsButton& watch = BuildWatchButton();
-    game.RunFrames(2);
+    game->RunFrames(2);
     ASSERT_TRUE(watch.btnDissable->IsActiveInHierarchy());
     EXPECT_FALSE(watch.btnEnable->IsActiveInHierarchy());
     watch.btnDissable->GetComponentInChildren<engine::Button>()->OnClick().Invoke();
-    game.RunFrames(20);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("advert-button-unavailable.png")));
-    std::optional<engine::Image> unavailable = game.GetRenderer()->CaptureFrame();
+    game->RunFrames(20);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("advert-button-unavailable.png")));
+    std::optional<engine::Image> unavailable = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(unavailable);
     const engine::Rect tip = ScreenRect(watch.toolTips->GetGameObject());
     EXPECT_LT(Luma(Centre(*unavailable, tip)), 120) << "the dark tooltip is open";
@@ -137,14 +132,14 @@ TEST(AdvertScreensRender, WatchButtonWithAndWithoutAnAdvertAndTheBannerOverTheLe
     // The advert service starts and loads a rewarded advert: enabled again, the button is green.
     IronSourceController::instance->InitIronSource().Forget();
     for (int i = 0; i < 600 && !IronSourceController::RewardAdAvailable(TrackingPlacement::free_coin); ++i)
-        game.RunFrames(1);
+        game->RunFrames(1);
     ASSERT_TRUE(IronSourceController::RewardAdAvailable(TrackingPlacement::free_coin));
     watch.GetGameObject().SetActive(false);
     watch.GetGameObject().SetActive(true);
-    game.RunFrames(30);
+    game->RunFrames(30);
     ASSERT_TRUE(watch.btnEnable->IsActiveInHierarchy());
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("advert-button-available.png")));
-    std::optional<engine::Image> available = game.GetRenderer()->CaptureFrame();
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("advert-button-available.png")));
+    std::optional<engine::Image> available = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(available);
     EXPECT_TRUE(Greenish(Centre(
         *available, ScreenRect(watch.btnEnable->GetComponentInChildren<engine::Button>()->GetGameObject()))));
@@ -152,8 +147,8 @@ TEST(AdvertScreensRender, WatchButtonWithAndWithoutAnAdvertAndTheBannerOverTheLe
     // Over the level: the banner strip keeps the banner's height along the bottom edge, and the banner is on.
     engine::Destroy(watch.GetTransform().Root().GetGameObject());
     IronSourceController::ShowBanner();
-    game.RunFrames(60);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-banner.png")));
+    game->RunFrames(60);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-banner.png")));
     const UIGameManager& hud = *UIGameManager::instance;
     ASSERT_TRUE(hud.popupBannerAds && hud.popupBannerAds->IsActiveInHierarchy());
     const auto& strip = *hud.popupBannerAds->GetComponent<engine::RectTransform>();

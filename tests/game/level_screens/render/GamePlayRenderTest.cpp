@@ -12,8 +12,7 @@
 #include "game/gameplay/LabelObjectTarget.h"
 #include "game/gameplay/PlaneBox.h"
 #include "game/gameplay/TargetLabelController.h"
-#include "tests/engine/render/XvfbDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 // The software GL driver's run-time shader code allocates from an unnamed mapping, which no suppression can
 // name; the same game runs leak-checked in the headless tests.
@@ -72,23 +71,21 @@ float BusyAround(const engine::Image& image, engine::Vector2 p, Pixel well) {
 
 }  // namespace
 
-TEST(GamePlayRender, SettledPileUnderTheHudThenThreeObjectsInTheBar) {
-    engine::test::XvfbDisplay display;
-    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::Log::SetQuiet(true);
+class GamePlayRender : public WindowedAppTest {
+  protected:
+    GamePlayRender() : WindowedAppTest("zorv-gameplay-render") {}
+};
+
+TEST_F(GamePlayRender, SettledPileUnderTheHudThenThreeObjectsInTheBar) {
     app::AppOptions o;
-    o.fixedDt = 1.0 / 60.0;
     o.seed = 3;
-    const engine::TempDir data("zorv-gameplay-render");
-    o.dataDir = data.Path().string();
     o.level = 1;
-    app::App game(o);
-    ASSERT_NE(game.GetRenderer(), nullptr);
-    engine::Input::Reset();
-    game.Scenes().LoadSceneImmediate("GamePlay");
-    game.RunFrames(240);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-settled.png")));
-    std::optional<engine::Image> settled = game.GetRenderer()->CaptureFrame();
+    Open(o);
+    if (!Opened()) return;
+    game->Scenes().LoadSceneImmediate("GamePlay");
+    game->RunFrames(240);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-settled.png")));
+    std::optional<engine::Image> settled = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(settled);
 
     // The board shows its objects: a fair share of it differs from the floor's colour near its corner.
@@ -139,16 +136,15 @@ TEST(GamePlayRender, SettledPileUnderTheHudThenThreeObjectsInTheBar) {
         engine::Vector3 s =
             engine::Camera::Main()->WorldToScreenPoint(tappable.front()->GetTransform().GetPosition());
         engine::Input::QueueTap({s.x, s.y});
-        game.RunFrames(30);
+        game->RunFrames(30);
     }
-    game.RunFrames(60);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-three-taps.png")));
-    std::optional<engine::Image> tapped = game.GetRenderer()->CaptureFrame();
+    game->RunFrames(60);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("gameplay-three-taps.png")));
+    std::optional<engine::Image> tapped = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(tapped);
     const std::size_t inBar = UnderBoxController::instance->listMatchObject.size();
     EXPECT_GE(inBar, 1u);
     // Each object still in the bar stands in its slot; a merged three would have left the bar empty.
     for (std::size_t i = 0; i < inBar; ++i)
         EXPECT_GT(BusyAround(*tapped, slots[i], well), 0.3f) << "slot " << i << " looks empty";
-    engine::Log::SetQuiet(false);
 }

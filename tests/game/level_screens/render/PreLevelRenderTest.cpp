@@ -5,8 +5,6 @@
 #include <functional>
 
 #include "app/App.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
@@ -17,8 +15,7 @@
 #include "game/foundation/Configs.h"
 #include "game/home/MenuController.h"
 #include "game/level_screens/LevelInfoCanvas.h"
-#include "tests/engine/render/XvfbDisplay.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/WindowedAppTest.h"
 
 namespace {
 
@@ -55,35 +52,33 @@ void Inside(const engine::Rect& r, const char* what) {
     EXPECT_LT(r.YMax(), 961) << what;
 }
 
-app::AppOptions HomeAt(const engine::TempDir& data, int level) {
-    app::AppOptions o;
-    o.fixedDt = 1.0 / 60.0;
-    o.seed = 3;
-    o.dataDir = data.Path().string();
-    o.level = level;
-    o.scene = "Menu";
-    return o;
-}
-
 }  // namespace
 
-TEST(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
-    engine::test::XvfbDisplay display;
-    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::Log::SetQuiet(true);
-    const engine::TempDir data("zorv-prelevel-render");
-    app::App game(HomeAt(data, 13));  // both level-start boosters unlocked
-    ASSERT_NE(game.GetRenderer(), nullptr);
-    engine::Input::Reset();
-    game.EnterFirstScene();
+class PreLevelRender : public WindowedAppTest {
+  protected:
+    PreLevelRender() : WindowedAppTest("zorv-prelevel-render") {}
+    // The game opened on home at that 1-based level.
+    void OpenHomeAt(int level) {
+        app::AppOptions o;
+        o.seed = 3;
+        o.level = level;
+        o.scene = "Menu";
+        Open(o);
+    }
+};
+
+TEST_F(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
+    OpenHomeAt(13);  // both level-start boosters unlocked
+    if (!Opened()) return;
+    game->EnterFirstScene();
     ASSERT_TRUE(RunUntil(
-        game, [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 900));
+        *game, [] { return MenuController::Instance() && MenuController::Instance()->CanPlayGame; }, 900));
     MenuController::Instance()->PlayGame();
-    game.RunFrames(60);
+    game->RunFrames(60);
     LevelInfoCanvas* popup = LevelInfoCanvas::Instance.Get();
     ASSERT_TRUE(popup && popup->GetGameObject().IsActiveInHierarchy());
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("pre-level.png")));
-    std::optional<engine::Image> frame = game.GetRenderer()->CaptureFrame();
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("pre-level.png")));
+    std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(frame);
 
     Inside(ScreenRect(*popup->btnPlay), "Play");
@@ -99,30 +94,25 @@ TEST(PreLevelRender, PopupShowsItsGoalsBothBoosterTilesAndPlayOnScreen) {
     EXPECT_GT(InkShare(*frame, goals), 0.05f) << "the goal cards are drawn";
 }
 
-TEST(PreLevelRender, UnlockPopupShowsTheBoosterIconAndItsGetButton) {
-    engine::test::XvfbDisplay display;
-    if (!display.IsReady()) GTEST_SKIP() << "Xvfb is not installed";
-    engine::Log::SetQuiet(true);
-    const engine::TempDir data("zorv-unlock-render");
-    app::App game(HomeAt(data, 10));
-    ASSERT_NE(game.GetRenderer(), nullptr);
-    engine::Input::Reset();
+TEST_F(PreLevelRender, UnlockPopupShowsTheBoosterIconAndItsGetButton) {
+    OpenHomeAt(10);
+    if (!Opened()) return;
     // Level 10 was just won: the flow moves on to level 11, where the bomb unlocks.
     Configs::IsNextLevel = true;
     Configs::UpdateLevelChess = true;
-    game.EnterFirstScene();
+    game->EnterFirstScene();
     BoosterUnlockCanvas* popup = nullptr;
     ASSERT_TRUE(RunUntil(
-        game,
+        *game,
         [&] {
             auto all = engine::SceneManager::Current()->FindObjectsOfType<BoosterUnlockCanvas>();
             popup = all.empty() ? nullptr : all.front();
             return popup != nullptr;
         },
         900));
-    game.RunFrames(60);
-    ASSERT_TRUE(game.GetRenderer()->SaveScreenshot(data.ScreenshotPath("booster-unlock.png")));
-    std::optional<engine::Image> frame = game.GetRenderer()->CaptureFrame();
+    game->RunFrames(60);
+    ASSERT_TRUE(game->GetRenderer()->SaveScreenshot(data.ScreenshotPath("booster-unlock.png")));
+    std::optional<engine::Image> frame = game->GetRenderer()->CaptureFrame();
     ASSERT_TRUE(frame);
     const engine::Rect icon = ScreenRect(*popup->imgBoosterIcon);
     Inside(icon, "icon");
