@@ -49,7 +49,7 @@ std::string CrownTemplateName(const std::string& stored) {
     return "crown_blue";
 }
 
-// A copy stays out of the pile until its place is set: the copies of each template sit on the template's
+// A copy stays out of the pile until the level is built: the copies of each template sit on the template's
 // one spot for the frames the later templates take to load, and two hundred overlapping bodies cost the
 // step more than the whole fall. Nor is it drawn there: each of those frames would draw the whole heap.
 void SetInPile(engine::GameObject& object, bool inPile) {
@@ -248,6 +248,8 @@ engine::Task<void> GameManager::InitLevel() {
         }
     }
 
+    // The pile forms once everything is loaded: each frame of loading before it would draw the whole heap.
+    for (const auto& m : matchObjects) SetInPile(m->GetGameObject(), true);
     if (UIPositionManager* positions = UIPositionManager::Instance())
         positions->SetPosition(Configs::isRemoveAdsFull);
     else if (UnderBoxController* bar = UnderBoxController::instance.Get())
@@ -396,7 +398,6 @@ void GameManager::RandomObjectPositionAndRotation(MatchObject& _matchObject) {
     engine::Transform& t = _matchObject.GetTransform();
     t.SetPosition({x, y, z});
     t.SetRotation(engine::Quaternion::Euler({ax, ay, az}));
-    SetInPile(_matchObject.GetGameObject(), true);
 }
 
 MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameObject& originalObject) {

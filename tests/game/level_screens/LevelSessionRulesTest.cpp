@@ -205,7 +205,7 @@ TEST(LevelStart, PreloadsEachTypesPiecesAndNoSlotParticlePops) {
     EXPECT_EQ(types.size(), 2u);
 }
 
-TEST(LevelStart, CopiesStayOutOfThePileAndOutOfSightUntilPlacedAndJoinItThere) {
+TEST(LevelStart, CopiesStayOutOfThePileAndOutOfSightUntilTheLevelIsBuilt) {
     PlayHarness play(1);
     ASSERT_TRUE(
         play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
@@ -230,11 +230,9 @@ TEST(LevelStart, CopiesStayOutOfThePileAndOutOfSightUntilPlacedAndJoinItThere) {
     EXPECT_FALSE(inPile(*a));
     EXPECT_LT((a->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
     EXPECT_LT((b->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
-
     s.RandomObjectPositionAndRotation(*a);
-    s.RandomObjectPositionAndRotation(*b);
-    EXPECT_TRUE(inPile(*a));
-    EXPECT_TRUE(inPile(*b));
+    play.Step();
+    EXPECT_FALSE(inPile(*a)) << "a place alone does not form the pile";
 }
 
 TEST(LevelStart, EachObjectTypeBuildsOneHullAtTheScaleItPlaysAt) {
