@@ -57,6 +57,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, const GlRendererD
 
 GlRenderer::GlRenderer(Window& w, const GlRendererDef& def) : window(w), state(std::make_unique<State>()) {
     state->def = def;
+    state->lit.queue.SetChunk(def.queuedTriangles);
 }
 
 GlRenderer::~GlRenderer() = default;
@@ -243,7 +244,7 @@ void GlRenderer::RenderFrame() {
 
     for (const ParticleSystem* p : ParticleSystem::All().Items()) stats.particles += p->GetParticleCount();
     s.frame.Collect(s.gpu);
-    s.shadow.Update(s.frame, Light::Main(), Camera::Main(), s.depth, stats);
+    s.shadow.Update(s.frame, Light::Main(), Camera::Main(), s.depth, s.lit.queue, stats);
 
     // Render-texture cameras first, so screen cameras can show what they drew.
     s.cameras.assign(Camera::All().Items().begin(), Camera::All().Items().end());

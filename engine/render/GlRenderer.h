@@ -22,6 +22,9 @@ namespace engine {
 struct GlRendererDef {
     int msaaSamples = 4;       // the most multisampling RenderSettings may ask for; 1 turns it off
     int shadowMapSize = 2048;  // texels per side
+    // Triangles drawn between flushes of the driver's queue, which holds at most two such chunks: a software
+    // rasteriser keeps every queued triangle binned in memory.
+    int queuedTriangles = 8192;
 };
 
 class GlRenderer final : public Renderer {

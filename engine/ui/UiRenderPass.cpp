@@ -83,7 +83,6 @@ struct UiRenderPass::State {
     detail::GlVertexArray vao;
     detail::GlBuffer vbo;
     detail::GlTexture white;
-    GLsizeiptr capacity = 0;
     GLint viewProj = -1, tex = -1, mode = -1, encode = -1, outlineColor = -1, outlineWidth = -1,
           softness = -1, faceColor = -1;
     std::unordered_map<std::uint64_t, OwnTexture> own;
@@ -148,9 +147,9 @@ void UiRenderPass::DrawList(const UiDrawList& list, int width, int height, const
     if (list.vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, s.vbo.Get());
     const auto bytes = static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex));
-    if (bytes > s.capacity) s.capacity = std::max<GLsizeiptr>(bytes, s.capacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, s.capacity, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, list.vertices.data());
+    // Fresh storage of the list's own size: the driver keeps every list's until the frame is drawn, so
+    // storage the size of the largest list would be held once per list.
+    glBufferData(GL_ARRAY_BUFFER, bytes, list.vertices.data(), GL_STREAM_DRAW);
     const Matrix4x4 vp = list.overlay ? Matrix4x4::Ortho(0, static_cast<float>(width), 0,
                                                          static_cast<float>(height), -100000, 100000)
                                       : list.viewProjection;

@@ -275,6 +275,7 @@ void LitPrograms::DrawBatch(GpuCache& gpu, GLuint instanceVbo, const MeshBatch& 
     ++stats.drawCalls;
     stats.instances += b.instanceCount;
     stats.triangles += b.triangles;
+    queue.Submitted(b.triangles);
 }
 
 }  // namespace engine::detail

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/detail/GlGpuCache.h"
 #include "engine/render/detail/GlObjects.h"
+#include "engine/render/detail/GlQueueLimit.h"
 
 namespace engine {
 class Camera;
@@ -117,6 +118,7 @@ void BindMainTexture(GpuCache& gpu, const Program& p, const Texture* tex);
 struct LitPrograms {
     Program lit[2];
     GLuint bound = 0;
+    GlQueueLimit queue;  // every mesh draw of a frame goes through it
     // Sets the camera's and the light's uniforms on both; they keep them until the next camera.
     void Use(const Camera& cam, const Matrix4x4& viewProj, const LitLighting& lighting);
     void DrawBatch(GpuCache& gpu, GLuint instanceVbo, const MeshBatch& b, RenderStats& stats);

@@ -54,7 +54,7 @@ void GlShadowPass::AllocateMap(int size) {
 }
 
 void GlShadowPass::Update(const FrameBatches& frame, const Light* light, const Camera* main,
-                          const Program& depth, RenderStats& stats) {
+                          const Program& depth, GlQueueLimit& queue, RenderStats& stats) {
     // A shadow distance of 0 is the low tier's: no shadow map at all.
     on = light && light->GetShadows() != LightShadows::None && light->GetShadowStrength() > 0 &&
          RenderSettings::shadowDistance > 0;
@@ -64,7 +64,7 @@ void GlShadowPass::Update(const FrameBatches& frame, const Light* light, const C
         valid = false;
     }
     if (on) Fit(frame, *light, main);
-    if (on && BuildCasters(frame, main)) Draw(depth, stats);
+    if (on && BuildCasters(frame, main)) Draw(depth, queue, stats);
     if (!on) valid = false;
 }
 
@@ -135,7 +135,7 @@ bool GlShadowPass::BuildCasters(const FrameBatches& frame, const Camera* main) {
     return true;
 }
 
-void GlShadowPass::Draw(const Program& depth, RenderStats& stats) {
+void GlShadowPass::Draw(const Program& depth, GlQueueLimit& queue, RenderStats& stats) {
     instanceBuffer.Upload(mapInstances.data(), static_cast<GLsizeiptr>(mapInstances.size() * sizeof(float)));
     glBindFramebuffer(GL_FRAMEBUFFER, fbo.Get());
     glViewport(0, 0, mapSize, mapSize);
@@ -155,6 +155,7 @@ void GlShadowPass::Draw(const Program& depth, RenderStats& stats) {
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, b.instanceCount);
         ++stats.drawCalls;
         ++stats.shadowDrawCalls;
+        queue.Submitted(static_cast<long>(b.mesh->indexCount / 3) * b.instanceCount);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     valid = true;

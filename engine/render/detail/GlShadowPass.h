@@ -20,7 +20,7 @@ class GlShadowPass {
     // Fits the map to the frame's meshes and redraws it when what it holds changed. Turns the map off when
     // there is no light that casts, or nothing in reach.
     void Update(const FrameBatches& frame, const Light* light, const Camera* main, const Program& depth,
-                RenderStats& stats);
+                GlQueueLimit& queue, RenderStats& stats);
 
     bool IsOn() const { return on; }
     // Counts redraws, so pictures lit by an older map are known stale.
@@ -31,7 +31,7 @@ class GlShadowPass {
   private:
     void Fit(const FrameBatches& frame, const Light& light, const Camera* main);
     bool BuildCasters(const FrameBatches& frame, const Camera* main);
-    void Draw(const Program& depth, RenderStats& stats);
+    void Draw(const Program& depth, GlQueueLimit& queue, RenderStats& stats);
     // Storage of size x size texels for the bound map texture.
     void AllocateMap(int size);
 

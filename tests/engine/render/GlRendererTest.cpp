@@ -552,6 +552,43 @@ TEST_F(GlRendererTest, BuildingTheShadersAheadChangesNoPicture) {
     }
 }
 
+// Flushing the driver's queue after every draw, waiting for the draw before, gives the same picture as
+// letting it collect a whole frame, in the shadow map, the kept picture of sleepers and the movers over it.
+TEST_F(GlRendererTest, BoundingTheDriversQueueChangesNoPicture) {
+    struct Tier {
+        const char* name;
+        float scale;
+        int samples;
+        float shadowDistance;
+    };
+    for (const Tier& tier : {Tier{"low", 0.75f, 1, 0}, Tier{"high", 1, 4, 40}}) {
+        SCOPED_TRACE(tier.name);
+        RenderSettings::renderScale = tier.scale;
+        RenderSettings::msaaSamples = tier.samples;
+        RenderSettings::shadowDistance = tier.shadowDistance;
+        BuildScene();
+        auto draw = [&](int queuedTriangles) {
+            std::string error;
+            std::unique_ptr<GlRenderer> fresh =
+                GlRenderer::Create(*window, GlRendererDef{.queuedTriangles = queuedTriangles}, error);
+            EXPECT_TRUE(fresh) << error;
+            if (!fresh) return Image{};
+            Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
+            fresh->RenderFrame();
+            Named("Red").GetTransform().SetPosition({-1.0f, 0.5f, 2.0f});
+            fresh->RenderFrame();
+            return *fresh->CaptureFrame();
+        };
+        const Image whole = draw(1 << 30);
+        const Image flushed = draw(1);
+        ASSERT_FALSE(whole.rgba.empty());
+        ASSERT_EQ(whole.rgba.size(), flushed.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != flushed.rgba[i];
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 // Below full scale a scene with nothing in view is its camera's background over the whole window, the same
 // as a stretched blank scene would be.
 TEST_F(GlRendererTest, AnEmptySceneBelowFullScaleFillsTheWindowWithTheBackground) {
