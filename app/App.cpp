@@ -164,8 +164,13 @@ void App::WarmGlyphs() {
     }
     if (glyphWarmUp->Step(std::chrono::milliseconds(4))) {
         loop->RemoveHook(glyphHook);
+        glyphHook = 0;
         glyphWarmUp.reset();
     }
+}
+
+bool App::IsWarmedUp() const {
+    return (!renderer || renderer->IsWarmedUp()) && glyphHook == 0;
 }
 
 void App::PaceFrame() {

@@ -43,6 +43,9 @@ class App {
     // behind the splash.
     void EnterFirstScene();
     void RunFrames(int count);
+    // The renderer's shaders are built and the language's glyphs laid out: what the first frames do ahead
+    // of the screens that need them.
+    bool IsWarmedUp() const;
 
     const AppOptions& Options() const { return options; }
     engine::FrameLoop& Loop() { return *loop; }

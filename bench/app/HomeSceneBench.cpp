@@ -10,11 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/events/MenuCrownChallenge.h"
@@ -34,12 +32,7 @@ void HomeScene(benchmark::State& state) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zorv-home-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ifstream shipped(std::filesystem::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
-    nlohmann::json settings = nlohmann::json::parse(shipped);
-    settings["consent"]["answerDelaySeconds"] = 0.0;
-    settings["remoteConfig"]["latencySeconds"] = 0.0;
-    std::ofstream(dir / "services.json") << settings.dump(2);
+    bench::WriteQuickServices(dir);
     // The crown challenge introduces itself once, at its first visit, which is not an idle home.
     engine::PreferenceStore(dir / "prefs.db").SetInt(MenuCrownChallenge::ShowTutCrownKey, 1);
     double toPlay = 0, idleFrame = 0;

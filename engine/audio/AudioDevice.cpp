@@ -1,11 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <cassert>
-#include <exception>
 
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/audio/SdlMixerAudioDevice.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -22,12 +20,7 @@ AudioDevice::~AudioDevice() {
 
 std::unique_ptr<AudioDevice> AudioDevice::Create(bool headless) {
     if (headless) return std::make_unique<NullAudioDevice>();
-    try {
-        return std::make_unique<SdlMixerAudioDevice>();
-    } catch (const std::exception& e) {
-        Log::Format("Audio: no sound output ({}); playing silently", e.what());
-        return std::make_unique<NullAudioDevice>();
-    }
+    return std::make_unique<SdlMixerAudioDevice>();
 }
 
 void AudioDevice::AttachTo(FrameLoop& loop) {

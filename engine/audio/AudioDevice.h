@@ -17,8 +17,9 @@ class AudioDevice {
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
-    // SDL_mixer on the system's sound output, or the null device when headless or when no output
-    // opens (logged): a machine without sound still plays, silently, with the same timing.
+    // The null device when headless; otherwise SDL_mixer on the system's sound output, which opens
+    // behind the first frames and keeps time silently when no output opens (logged): a machine without
+    // sound still plays, silently, with the same timing.
     static std::unique_ptr<AudioDevice> Create(bool headless);
     static AudioDevice* Current() { return current; }
     // Tells devices apart over time, where an address could be reused by the next one.

@@ -14,13 +14,8 @@ AudioVoice NullAudioDevice::Play(std::shared_ptr<const AudioClip> clip, bool loo
         Log::Write("Audio: Play without a clip ignored");
         return {};
     }
-    for (int i = 0; i < voices.Size(); ++i) {
-        if (voices.At(i).clip) continue;
-        const bool empty = clip->GetDuration() <= 0;
-        AudioVoice voice = voices.Claim(i, std::move(clip), loop, std::clamp(volume, 0.0f, 1.0f));
-        if (empty && !loop) voices.At(i).clip.reset();  // over before it starts, as on the mixer
-        return voice;
-    }
+    AudioVoice voice = voices.ClaimSilent(clip, loop, volume);
+    if (!voice.IsNone()) return voice;
     Log::Format("Audio: all {} voices busy; '{}' not played", voices.Size(), clip->GetName());
     return {};
 }
@@ -57,12 +52,7 @@ float NullAudioDevice::GetVolume(AudioVoice voice) const {
 }
 
 void NullAudioDevice::Update(double unscaledSeconds) {
-    for (int i = 0; i < voices.Size(); ++i) {
-        detail::VoiceSlot& slot = voices.At(i);
-        if (!slot.clip || slot.paused) continue;
-        slot.elapsed += unscaledSeconds;
-        if (!slot.loop && slot.elapsed >= slot.clip->GetDuration()) slot.clip.reset();
-    }
+    voices.AdvanceSilent(unscaledSeconds);
 }
 
 }  // namespace engine

@@ -324,6 +324,10 @@ void GlRenderer::AfterFrame() {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 }
 
+bool GlRenderer::IsWarmedUp() const {
+    return state->frameDrawn && state->warmedSamples == state->targetSamples;
+}
+
 std::optional<Image> GlRenderer::CaptureFrame() {
     State& s = *state;
     if (!s.frameDrawn) return std::nullopt;

@@ -57,8 +57,9 @@ class GlRenderer final : public Renderer {
     void SetOverlayWarmUp(OverlayWarmUp warm) { overlayWarmUp = std::move(warm); }
 
     // After the first frame is on screen, and again after the scene target's multisampling changes: builds
-    // the shaders of every program and pipeline state, blit and mipmap chain the frames use.
+    // the shaders of every program and pipeline state and blit the frames use.
     void AfterFrame() override;
+    bool IsWarmedUp() const override;
 
     struct State;  // its parts, one per job; defined in detail/GlRendererState.h
 

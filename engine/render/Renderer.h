@@ -41,6 +41,8 @@ class Renderer {
     // Writes the last frame as PNG; false with a log line when there is none or it cannot be written.
     bool SaveScreenshot(const std::string& path);
     virtual bool IsHeadless() const = 0;
+    // Whether the work AfterFrame does ahead of first use is done for the current settings.
+    virtual bool IsWarmedUp() const { return true; }
 
     const RenderStats& GetStats() const { return stats; }
 

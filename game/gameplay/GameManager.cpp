@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/OperationCanceledException.h"
@@ -48,15 +49,16 @@ std::string CrownTemplateName(const std::string& stored) {
     return "crown_blue";
 }
 
-// A copy stays out of the pile until its place is set: the copies of each template sit on the template's
+// A copy stays out of the pile until the level is built: the copies of each template sit on the template's
 // one spot for the frames the later templates take to load, and two hundred overlapping bodies cost the
-// step more than the whole fall.
+// step more than the whole fall. Nor is it drawn there: each of those frames would draw the whole heap.
 void SetInPile(engine::GameObject& object, bool inPile) {
     if (auto* body = object.GetComponent<engine::Rigidbody>()) body->SetIsKinematic(!inPile);
     engine::Transform& t = object.GetTransform();
     if (t.GetChildCount() == 0) return;
-    if (auto* collider = t.GetChild(0).GetGameObject().GetComponent<engine::Collider>())
-        collider->SetEnabled(inPile);
+    engine::GameObject& model = t.GetChild(0).GetGameObject();
+    if (auto* collider = model.GetComponent<engine::Collider>()) collider->SetEnabled(inPile);
+    if (auto* renderer = model.GetComponent<engine::MeshRenderer>()) renderer->SetEnabled(inPile);
 }
 
 bool IsLive(const engine::Ref<MatchObject>& m) {
@@ -246,6 +248,8 @@ engine::Task<void> GameManager::InitLevel() {
         }
     }
 
+    // The pile forms once everything is loaded: each frame of loading before it would draw the whole heap.
+    for (const auto& m : matchObjects) SetInPile(m->GetGameObject(), true);
     if (UIPositionManager* positions = UIPositionManager::Instance())
         positions->SetPosition(Configs::isRemoveAdsFull);
     else if (UnderBoxController* bar = UnderBoxController::instance.Get())
@@ -394,7 +398,6 @@ void GameManager::RandomObjectPositionAndRotation(MatchObject& _matchObject) {
     engine::Transform& t = _matchObject.GetTransform();
     t.SetPosition({x, y, z});
     t.SetRotation(engine::Quaternion::Euler({ax, ay, az}));
-    SetInPile(_matchObject.GetGameObject(), true);
 }
 
 MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameObject& originalObject) {
@@ -405,6 +408,8 @@ MatchObject* GameManager::DuplicateMatchObjectWithRandomPos(const engine::GameOb
     // Known at once (the object's own set-up repeats it), so the session can sort by type before Start.
     m->type = originalObject.GetName();
     m->CaculateModelHeight();
+    // At the scale it plays at from its set-up on, so its body's hull is built once, not again a frame later.
+    made.GetTransform().SetLocalScale(engine::Vector3::One() * MAX_SCALE_MATH_OBJECT);
     SetInPile(made, false);
     return m;
 }

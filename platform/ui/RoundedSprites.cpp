@@ -24,14 +24,21 @@ float RoundedDistance(float px, float py, float size, float inset, float radius)
 }
 
 // White everywhere, so bilinear filtering at the edge never darkens; the shape lives in the alpha.
+// Every shape here is symmetric about both centre lines: one quarter is computed and mirrored, which
+// matters for the large ones built before the loading screen's first frame.
 template <typename Coverage>
 std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage coverage) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
+    auto alpha = [&](int x, int y) -> std::uint8_t& {
+        return rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3];
+    };
+    const int half = (size + 1) / 2;
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
             const float a = std::clamp(coverage(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
-            rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3] =
-                static_cast<std::uint8_t>(a * 255 + 0.5f);
+            const auto value = static_cast<std::uint8_t>(a * 255 + 0.5f);
+            alpha(x, y) = alpha(size - 1 - x, y) = alpha(x, size - 1 - y) =
+                alpha(size - 1 - x, size - 1 - y) = value;
         }
     auto texture = std::make_shared<engine::Texture>(size, size, std::move(rgba));
     texture->SetFilter(engine::TextureFilter::Bilinear);

@@ -1,12 +1,15 @@
 // The level with the most objects (level 190: 201 objects) with real Bullet, on a manual clock of 1/60 s
 // frames run as fast as they go: headless with the null renderer, and in a 540x960 window under a private
-// Xvfb (software GL) at the low and the high device tier, which is what the player sees. Measured: the wall
-// time from the scene change to the first frame the player can tap, and the cost of the start's first, second
-// and slowest frame and the physics step's part of the start (the renderer builds its shaders at the end of
-// the first); each frame's cost while the pile settles and while a player taps three of a kind every few
-// frames, split into the physics step, drawing (3D and UI) and everything else on the main thread (game
-// logic, UI layout, tweens, tasks); and the process's peak memory at the end (run one benchmark per process
-// for a peak of its own). Figures are printed and set as counters.
+// Xvfb (software GL) at the low and the high device tier, which is what the player sees. The game starts as
+// main() starts it (loading screen, then home) and runs frames until the home takes Play and the first
+// frames' warm-ups are done (shaders, glyphs), so the level starts where a player starts it; the change to
+// the level is the scene change itself, without the splash's fixed hold that Play adds around it.
+// Measured: the wall time from the scene change to the first frame the player can tap, and the cost of the
+// start's first, second and slowest frame and the physics step's part of the start; each frame's cost while
+// the pile settles and while a player taps three of a kind every few frames, split into the physics step,
+// drawing (3D and UI) and everything else on the main thread (game logic, UI layout, tweens, tasks); and the
+// process's peak memory at the end (run one benchmark per process for a peak of its own). Figures are
+// printed and set as counters.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -22,15 +25,20 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "game/events/MenuCrownChallenge.h"
+#include "game/foundation/ZorvManager.h"
 #include "game/gameplay/GameManager.h"
 #include "game/gameplay/MatchObject.h"
 #include "game/gameplay/UnderBoxController.h"
+#include "game/home/MenuController.h"
 #include "game/level_screens/BoostController.h"
 #include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
@@ -165,6 +173,14 @@ void Level190(benchmark::State& state, Display display) {
         const auto dataDir =
             std::filesystem::temp_directory_path() / ("zorv-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
+        bench::WriteQuickServices(dataDir);
+        {
+            // The home's one-time introductions are not an idle home.
+            engine::PreferenceStore prefs(dataDir / "prefs.db");
+            prefs.SetInt(MenuCrownChallenge::ShowTutCrownKey, 1);
+            prefs.SetInt(MenuController::kRateUsKey, 1);
+            prefs.SetInt("FIRST_LEVEL_10_LEVEL_RACE", 1);
+        }
         app::AppOptions o;
         o.headless = display == Display::Headless;
         o.fixedDt = 1.0 / 60.0;
@@ -180,6 +196,21 @@ void Level190(benchmark::State& state, Display display) {
         PhaseClock phases(game.Loop());
         engine::Input::Reset();
 
+        game.EnterFirstScene();
+        auto homeTakesPlay = [] {
+            const MenuController* menu = MenuController::Instance();
+            return menu && menu->CanPlayGame && !ZorvManager::Instance->IsSplashActive();
+        };
+        int homeFrames = 0;
+        for (; homeFrames < 3000 && !(homeTakesPlay() && game.IsWarmedUp()); ++homeFrames) {
+            game.RunFrames(1);
+            ApplyTier(display);  // over the one the game detects for this machine, once it has
+        }
+        if (!homeTakesPlay() || !game.IsWarmedUp()) {
+            state.SkipWithError("the home scene did not come up");
+            return;
+        }
+
         // The scene change to the first frame that takes a tap.
         const Clock::time_point changed = Clock::now();
         game.Scenes().LoadScene("GamePlay");
@@ -191,7 +222,6 @@ void Level190(benchmark::State& state, Display display) {
             start.total.push_back(Ms(Clock::now() - t0));
             start.physics.push_back(phases.physics);
             start.render.push_back(phases.render);
-            ApplyTier(display);  // over the one the game detects for this machine, once it has
             ++startFrames;
         }
         const double firstTapMs = Ms(Clock::now() - changed);
@@ -305,14 +335,14 @@ void Level190(benchmark::State& state, Display display) {
                 t.Share(t.Rest()) * 100, FrameTimes::Median(t.Rest()), FrameTimes::Median(t.cpu));
         };
         fmt::print(
-            "level 190, {}: {} objects; first tap {:.1f} ms after the scene change ({} frames, physics "
-            "{:.1f} ms of them)\n"
+            "level 190, {}: home up and warmed after {} frames; {} objects; first tap {:.1f} ms after the "
+            "scene change ({} frames, physics {:.1f} ms of them)\n"
             "  start: first frame {}, second {}, slowest (frame {}) {}\n{}{}"
             "  {} taps, {} in the bar at the end{}; bodies awake while playing: median {}\n"
             "  fan: physics step median {:.2f} ms, worst {:.2f} ms over the {} frames after it\n"
             "  last frame: {} triangles, {} draw calls, 3D at {}x{} with {}x MSAA\n"
             "  peak memory {:.1f} MB\n",
-            name, objects, firstTapMs, startFrames, FrameTimes::Sum(start.physics), startFrame(0),
+            name, homeFrames, objects, firstTapMs, startFrames, FrameTimes::Sum(start.physics), startFrame(0),
             startFrame(1), slowest, startFrame(slowest), line("settling", settle), line("playing ", play),
             taps, inBar, ended() ? " (the level ended)" : "", FrameTimes::Median(play.awake),
             FrameTimes::Median(fan.physics), FrameTimes::Worst(fan.physics), fan.physics.size(),

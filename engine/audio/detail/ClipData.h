@@ -2,6 +2,8 @@
 // Backend side of an AudioClip: the decoded chunk. Private to engine/audio.
 #include <SDL2/SDL_mixer.h>
 
+#include "engine/audio/detail/MixerSession.h"
+
 namespace engine::detail {
 
 struct ClipData {
@@ -11,7 +13,7 @@ struct ClipData {
     ClipData(const ClipData&) = delete;
     ClipData& operator=(const ClipData&) = delete;
     ~ClipData() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) MixerSession::FreeChunk(chunk);
     }
 };
 

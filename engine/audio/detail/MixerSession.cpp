@@ -3,17 +3,48 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <atomic>
 #include <cassert>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Log.h"
 
 namespace engine::detail {
 
-bool MixerSession::Open(const char* driver, std::string& error) {
-    if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
-    const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!initialised) {
+namespace {
+
+// What the worker opening the output hands back; read only once it is joined.
+struct PlaybackOpen {
+    SDL_Thread* worker = nullptr;  // SDL's own, so its per-thread error text is freed when it ends
+    std::atomic<bool> done{false};
+    bool opened = false;
+    std::string error;
+};
+
+std::unique_ptr<PlaybackOpen> pending;
+std::vector<Mix_Chunk*> freedWhileOpening;
+std::string playbackFailure;  // why the last open for playing failed
+bool driverHinted = false;
+
+// Set and reset on the main thread only: SDL's hints are not safe to change while another thread reads.
+void HintDriver(const char* driver) {
+    if (!driver) return;
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    driverHinted = true;
+}
+
+void ResetDriverHint() {
+    if (driverHinted) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    driverHinted = false;
+}
+
+}  // namespace
+
+// On the driver hinted, if any. Runs on the worker when opening for playing: it touches SDL and the
+// mixer, nothing of this class.
+bool MixerSession::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
@@ -36,23 +67,67 @@ void MixerSession::Close() {
     state = State::Closed;
 }
 
-bool MixerSession::OpenForPlayback(const char* driver, std::string& error) {
-    assert(state != State::Playback && "one playing AudioDevice at a time");
+void MixerSession::BeginPlayback(const char* driver) {
+    assert(state != State::Playback && state != State::Opening && "one playing AudioDevice at a time");
     if (state != State::Closed) Close();
-    if (!Open(driver, error)) return false;
-    state = State::Playback;
-    return true;
+    HintDriver(driver);
+    state = State::Opening;
+    pending = std::make_unique<PlaybackOpen>();
+    pending->worker = SDL_CreateThread(
+        [](void* data) {
+            auto* open = static_cast<PlaybackOpen*>(data);
+            open->opened = Open(open->error);
+            open->done.store(true, std::memory_order_release);
+            return 0;
+        },
+        "audio open", pending.get());
+    if (!pending->worker) {
+        pending->error = SDL_GetError();
+        pending->done.store(true, std::memory_order_relaxed);
+    }
+}
+
+void MixerSession::SettleOpening() {
+    if (pending->worker) SDL_WaitThread(pending->worker, nullptr);
+    ResetDriverHint();
+    state = pending->opened ? State::Playback : State::Closed;
+    playbackFailure = pending->error;
+    pending.reset();
+    for (Mix_Chunk* chunk : freedWhileOpening) Mix_FreeChunk(chunk);
+    freedWhileOpening.clear();
+}
+
+MixerSession::Outcome MixerSession::PlaybackOutcome(bool wait, std::string& error) {
+    if (state == State::Opening) {
+        if (!wait && !pending->done.load(std::memory_order_acquire)) return Outcome::Opening;
+        SettleOpening();
+    }
+    if (state == State::Playback) return Outcome::Open;
+    error = playbackFailure;
+    return Outcome::Failed;
 }
 
 void MixerSession::ClosePlayback() {
+    if (state == State::Opening) SettleOpening();
     if (state == State::Playback) Close();
 }
 
 bool MixerSession::EnsureDecoder(std::string& error) {
+    if (state == State::Opening) SettleOpening();
     if (state != State::Closed) return true;
-    if (!Open("dummy", error)) return false;
+    HintDriver("dummy");
+    const bool opened = Open(error);
+    ResetDriverHint();
+    if (!opened) return false;
     state = State::Decoding;
     return true;
+}
+
+void MixerSession::FreeChunk(Mix_Chunk* chunk) {
+    if (state == State::Opening)
+        freedWhileOpening.push_back(chunk);
+    else
+        Mix_FreeChunk(chunk);
 }
 
 }  // namespace engine::detail

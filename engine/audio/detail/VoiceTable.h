@@ -50,6 +50,28 @@ class VoiceTable {
         return AudioVoice{static_cast<std::uint32_t>(index + 1), slot.generation};
     }
 
+    // ---- keeping time with nothing mixing, as the null device does
+    // The first free slot; a sound that is not a loop and has no length is over at once. None when
+    // every slot is busy.
+    AudioVoice ClaimSilent(std::shared_ptr<const AudioClip> clip, bool loop, float volume) {
+        for (int i = 0; i < Size(); ++i) {
+            if (At(i).clip) continue;
+            const bool empty = clip->GetDuration() <= 0;
+            AudioVoice voice = Claim(i, std::move(clip), loop, std::clamp(volume, 0.0f, 1.0f));
+            if (empty && !loop) At(i).clip.reset();
+            return voice;
+        }
+        return {};
+    }
+    // A voice that is not a loop ends when its clip would have.
+    void AdvanceSilent(double seconds) {
+        for (VoiceSlot& slot : slots) {
+            if (!slot.clip || slot.paused) continue;
+            slot.elapsed += seconds;
+            if (!slot.loop && slot.elapsed >= slot.clip->GetDuration()) slot.clip.reset();
+        }
+    }
+
   private:
     std::vector<VoiceSlot> slots;
 };

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/MipChain.h"
 
 namespace engine::detail {
 
@@ -125,10 +126,25 @@ GlTexture MakeWhiteTexture() {
 
 void UploadPixels(const Texture& t) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, t.IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8, t.GetWidth(), t.GetHeight(), 0,
-                 GL_RGBA, GL_UNSIGNED_BYTE, t.GetPixels().data());
+    const GLint format = t.IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, format, t.GetWidth(), t.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.GetPixels().data());
     const bool mips = t.GetFilter() == TextureFilter::Trilinear;
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) {
+        // Each level is made from the one above, so two buffers take turns.
+        MipLevel levels[2];
+        const std::uint8_t* above = t.GetPixels().data();
+        int w = t.GetWidth(), h = t.GetHeight();
+        for (int level = 1; w > 1 || h > 1; ++level) {
+            MipLevel& next = levels[level % 2];
+            HalveLevel(above, w, h, t.IsSrgb(), next);
+            glTexImage2D(GL_TEXTURE_2D, level, format, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         next.rgba.data());
+            above = next.rgba.data();
+            w = next.width;
+            h = next.height;
+        }
+    }
     SetSampling(t, mips);
 }
 

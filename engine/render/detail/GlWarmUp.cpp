@@ -196,7 +196,6 @@ std::vector<std::shared_ptr<Texture>> WarmUpTextures() {
 }
 
 void WarmUp(GlRenderer::State& s, const GlRenderer::OverlayWarmUp& overlay) {
-    // Uploading runs the mipmap chains.
     const std::vector<std::shared_ptr<Texture>> textures = WarmUpTextures();
     std::vector<GpuTexture*> uploaded;
     for (const auto& t : textures) uploaded.push_back(s.gpu.Texture(t));

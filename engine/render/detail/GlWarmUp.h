@@ -1,10 +1,10 @@
 #pragma once
 // A software rasteriser builds machine code for each program the first time it draws with a pipeline state
-// (target format and sampling, blending, depth and stencil, each bound texture's kind), and every blit and
-// mipmap chain is such a draw: a frame that does many things for the first time costs hundreds of
-// milliseconds. The warm-up draws once with every program in the states the passes use, into small targets
-// of the scene's formats, and runs each kind of blit and mipmap chain, so that cost lands behind a frame
-// that is already on screen. Nothing it draws reaches the picture.
+// (target format and sampling, blending, depth and stencil, each bound texture's kind), and every blit is
+// such a draw: a frame that does many things for the first time costs hundreds of milliseconds. The warm-up
+// draws once with every program in the states the passes use, into small targets of the scene's formats,
+// and runs each kind of blit, so that cost lands behind a frame that is already on screen. Nothing it draws
+// reaches the picture.
 #include <memory>
 #include <vector>
 

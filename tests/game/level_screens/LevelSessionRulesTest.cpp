@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "PlayHarness.h"
+#include "engine/physics/BulletBackend.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/economy/LifeManager.h"
 #include "game/gameplay/GameVfxManager.h"
 #include "game/gameplay/LabelObjectTarget.h"
@@ -203,7 +205,7 @@ TEST(LevelStart, PreloadsEachTypesPiecesAndNoSlotParticlePops) {
     EXPECT_EQ(types.size(), 2u);
 }
 
-TEST(LevelStart, CopiesStayOutOfThePileUntilPlacedAndJoinItThere) {
+TEST(LevelStart, CopiesStayOutOfThePileAndOutOfSightUntilTheLevelIsBuilt) {
     PlayHarness play(1);
     ASSERT_TRUE(
         play.StepUntil([] { return GameManager::instance && GameManager::instance->IsLevelBuilt(); }, 300));
@@ -211,7 +213,10 @@ TEST(LevelStart, CopiesStayOutOfThePileUntilPlacedAndJoinItThere) {
     auto inPile = [](const MatchObject& m) {
         const auto* body = m.GetGameObject().GetComponent<engine::Rigidbody>();
         const auto* collider = m.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Collider>();
-        return body && collider && !body->IsKinematic() && collider->IsEnabled();
+        const auto* renderer =
+            m.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::MeshRenderer>();
+        return body && collider && renderer && !body->IsKinematic() && collider->IsEnabled() &&
+               renderer->IsEnabled();
     };
     for (const auto& m : s.matchObjects) EXPECT_TRUE(inPile(*m)) << m->GetName();
     ASSERT_TRUE(play.StepUntil([&] { return s.IsPlayStarted(); }, 300));
@@ -225,9 +230,16 @@ TEST(LevelStart, CopiesStayOutOfThePileUntilPlacedAndJoinItThere) {
     EXPECT_FALSE(inPile(*a));
     EXPECT_LT((a->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
     EXPECT_LT((b->GetTransform().GetPosition() - spot).Magnitude(), 1e-4f);
-
     s.RandomObjectPositionAndRotation(*a);
-    s.RandomObjectPositionAndRotation(*b);
-    EXPECT_TRUE(inPile(*a));
-    EXPECT_TRUE(inPile(*b));
+    play.Step();
+    EXPECT_FALSE(inPile(*a)) << "a place alone does not form the pile";
+}
+
+TEST(LevelStart, EachObjectTypeBuildsOneHullAtTheScaleItPlaysAt) {
+    PlayHarness play(1);
+    ASSERT_TRUE(play.WaitForSettledPile());
+    auto* bullet = dynamic_cast<engine::BulletBackend*>(&engine::PhysicsWorld::Current()->GetBackend());
+    ASSERT_NE(bullet, nullptr);
+    ASSERT_TRUE(play.Session().specialObjects.empty());
+    EXPECT_EQ(bullet->HullShapesBuilt(), static_cast<int>(play.Session().typeOfMatchObjects.size()));
 }
