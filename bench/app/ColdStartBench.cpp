@@ -12,12 +12,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "app/App.h"
+#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
@@ -36,12 +34,7 @@ std::filesystem::path FreshDataDir() {
     auto dir = std::filesystem::temp_directory_path() /
                ("zorv-coldstart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    std::ifstream shipped(std::filesystem::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
-    nlohmann::json settings = nlohmann::json::parse(shipped);
-    settings["consent"]["answerDelaySeconds"] = 0.0;
-    settings["remoteConfig"]["latencySeconds"] = 0.0;
-    std::ofstream(dir / "services.json") << settings.dump(2);
+    bench::WriteQuickServices(dir);
     return dir;
 }
 
