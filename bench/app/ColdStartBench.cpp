@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "app/App.h"
-#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "game/foundation/Configs.h"
 #include "game/foundation/LoadingController.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::filesystem::path FreshDataDir() {
     auto dir = std::filesystem::temp_directory_path() /
                ("zorv-coldstart-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
     std::filesystem::remove_all(dir);
-    bench::WriteQuickServices(dir);
+    quick_services::Write(dir);
     return dir;
 }
 

@@ -12,12 +12,12 @@
 #include <filesystem>
 
 #include "app/App.h"
-#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/events/MenuCrownChallenge.h"
 #include "game/foundation/Configs.h"
 #include "game/home/MenuController.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void HomeScene(benchmark::State& state) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("zorv-home-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    bench::WriteQuickServices(dir);
+    quick_services::Write(dir);
     // The crown challenge introduces itself once, at its first visit, which is not an idle home.
     engine::PreferenceStore(dir / "prefs.db").SetInt(MenuCrownChallenge::ShowTutCrownKey, 1);
     double toPlay = 0, idleFrame = 0;

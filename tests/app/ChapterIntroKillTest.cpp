@@ -14,20 +14,20 @@
 
 #include "ZorvChild.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zorv_child::StartAndKill;
 using zorv_child::StartZorv;
-using zorv_child::WriteQuickServices;
 
 // The first level of chapter 2, which opens with a video and then two lines no child taps through.
 constexpr int kSecondChapterFirstLevel = 30;
 constexpr const char* kIntroKey = "chapter_31_intro2";
 
 void PrepareSecondChapterStart(const fs::path& dir) {
-    WriteQuickServices(dir);
+    quick_services::Write(dir);
     engine::PreferenceStore store(dir / "prefs.db");
     store.SetInt("LevelIndex", kSecondChapterFirstLevel);
     store.SetInt("save_coin_key", 100);

@@ -15,18 +15,18 @@
 #include "ZorvChild.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/foundation/LocalDataManager.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zorv_child::StartAndKill;
 using zorv_child::StartZorv;
-using zorv_child::WriteQuickServices;
 
 // Level 16 (no level reward, no gift) was just won with crowns for the first session's first two steps
 // and three more.
 void PrepareCrownWin(const fs::path& dir, int crowns) {
-    WriteQuickServices(dir);
+    quick_services::Write(dir);
     engine::PreferenceStore store(dir / "prefs.db");
     store.SetInt("LevelIndex", 15);
     store.SetInt("IsNextLevel", 1);

@@ -19,17 +19,17 @@
 
 #include "ZorvChild.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using zorv_child::StartAndKill;
 using zorv_child::StartZorv;
-using zorv_child::WriteQuickServices;
 
 // A data folder whose last level, level 10 (100 coins), was just won.
 void PrepareWonLevel(const fs::path& dir) {
-    WriteQuickServices(dir);
+    quick_services::Write(dir);
     engine::PreferenceStore store(dir / "prefs.db");
     store.SetInt("LevelIndex", 9);
     store.SetInt("IsNextLevel", 1);

@@ -1,6 +1,5 @@
 #pragma once
-// The real executable as a child process for the kill tests: headless, its output dropped, on a data folder
-// whose services answer at once.
+// The real executable as a child process for the kill tests: headless, its output dropped.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -10,13 +9,10 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace zorv_child {
 
@@ -102,16 +98,6 @@ std::vector<char> KillEachAfterItsTap(const std::vector<std::filesystem::path>& 
         });
     for (std::thread& killer : killers) killer.join();
     return tapped;
-}
-
-// The shipped services, answering without delay, in a new data folder.
-inline void WriteQuickServices(const std::filesystem::path& dir) {
-    std::filesystem::create_directories(dir);
-    std::ifstream shipped(std::filesystem::path(ZORV_SOURCE_DIR) / "assets/platform/services.json");
-    nlohmann::json services = nlohmann::json::parse(shipped);
-    services["consent"]["answerDelaySeconds"] = 0.0;
-    services["remoteConfig"]["latencySeconds"] = 0.0;
-    std::ofstream(dir / "services.json") << services.dump(2);
 }
 
 }  // namespace zorv_child

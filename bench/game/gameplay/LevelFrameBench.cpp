@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "app/App.h"
-#include "bench/support/QuickServices.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,6 +41,7 @@
 #include "game/level_screens/BoostController.h"
 #include "game/level_screens/UIGameManager.h"
 #include "tests/engine/render/XvfbDisplay.h"
+#include "tests/support/QuickServices.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void Level190(benchmark::State& state, Display display) {
         const auto dataDir =
             std::filesystem::temp_directory_path() / ("zorv-bench-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        bench::WriteQuickServices(dataDir);
+        quick_services::Write(dataDir);
         {
             // The home's one-time introductions are not an idle home.
             engine::PreferenceStore prefs(dataDir / "prefs.db");
