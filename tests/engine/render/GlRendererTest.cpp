@@ -332,6 +332,41 @@ MeshRenderer& Named(const char* name) {
     return *MeshRenderer::All().Items().front();
 }
 
+// A device tier's picture settings, in force from the next frame.
+struct TierSettings {
+    const char* name;
+    float scale;
+    int samples;
+    float shadowDistance;
+};
+void Apply(const TierSettings& tier) {
+    RenderSettings::renderScale = tier.scale;
+    RenderSettings::msaaSamples = tier.samples;
+    RenderSettings::shadowDistance = tier.shadowDistance;
+}
+
+// A new renderer's second frame, the red box moved after its first so that the second draws; warm: the
+// shaders are built ahead between the two.
+Image MovedFrame(Window& window, const GlRendererDef& def, bool warm) {
+    std::string error;
+    std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(window, def, error);
+    EXPECT_TRUE(fresh) << error;
+    if (!fresh) return Image{};
+    Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
+    fresh->RenderFrame();
+    if (warm) fresh->AfterFrame();
+    Named("Red").GetTransform().SetPosition({-1.0f, 0.5f, 2.0f});
+    fresh->RenderFrame();
+    EXPECT_GT(fresh->GetStats().opaqueDrawCalls, 0) << "the second frame draws";
+    return *fresh->CaptureFrame();
+}
+
+std::size_t DifferingBytes(const Image& a, const Image& b) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) differing += a.rgba[i] != b.rgba[i];
+    return differing;
+}
+
 // Below full scale the scene's depth reaches the UI only in the frames that ask for it (world texts), and
 // then it is that frame's: where the red sphere stood, the floor behind it, after a frame that skipped it.
 TEST_F(GlRendererTest, BelowFullScaleTheOverlaySeesThisFramesDepthWhenItAsks) {
@@ -508,85 +543,39 @@ TEST_F(GlRendererTest, MovingObjectsAreDrawnOverTheKeptPictureOfSleepers) {
         EXPECT_EQ(renderer->GetStats().opaqueDrawCalls, wholeDraws + c.batchChange);
         const Image whole = *renderer->CaptureFrame();
         ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += partial.rgba[i] != whole.rgba[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(DifferingBytes(partial, whole), 0u);
     }
 }
 
 // The shaders built after the first frame change no picture: two new renderers draw the same frames, one
 // warmed between them, with an object moving so the second frame draws, at each tier's settings.
 TEST_F(GlRendererTest, BuildingTheShadersAheadChangesNoPicture) {
-    struct Tier {
-        const char* name;
-        float scale;
-        int samples;
-        float shadowDistance;
-    };
-    for (const Tier& tier : {Tier{"low", 0.75f, 1, 0}, Tier{"high", 1, 4, 40}}) {
+    for (const TierSettings& tier : {TierSettings{"low", 0.75f, 1, 0}, TierSettings{"high", 1, 4, 40}}) {
         SCOPED_TRACE(tier.name);
-        RenderSettings::renderScale = tier.scale;
-        RenderSettings::msaaSamples = tier.samples;
-        RenderSettings::shadowDistance = tier.shadowDistance;
+        Apply(tier);
         BuildScene();
-        auto draw = [&](bool warm) {
-            std::string error;
-            std::unique_ptr<GlRenderer> fresh = GlRenderer::Create(*window, GlRendererDef{}, error);
-            EXPECT_TRUE(fresh) << error;
-            if (!fresh) return Image{};
-            Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
-            fresh->RenderFrame();
-            if (warm) fresh->AfterFrame();
-            Named("Red").GetTransform().SetPosition({-1.0f, 0.5f, 2.0f});
-            fresh->RenderFrame();
-            EXPECT_GT(fresh->GetStats().opaqueDrawCalls, 0) << "the second frame draws";
-            return *fresh->CaptureFrame();
-        };
-        const Image cold = draw(false);
-        const Image warmed = draw(true);
+        const Image cold = MovedFrame(*window, GlRendererDef{}, false);
+        const Image warmed = MovedFrame(*window, GlRendererDef{}, true);
         ASSERT_EQ(cold.rgba.size(), warmed.rgba.size());
         ASSERT_FALSE(cold.rgba.empty());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < cold.rgba.size(); ++i) differing += cold.rgba[i] != warmed.rgba[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(DifferingBytes(cold, warmed), 0u);
     }
 }
 
 // Flushing the driver's queue after every draw, waiting for the draw before, gives the same picture as
 // letting it collect a whole frame, in the shadow map, the kept picture of sleepers and the movers over it.
 TEST_F(GlRendererTest, BoundingTheDriversQueueChangesNoPicture) {
-    struct Tier {
-        const char* name;
-        float scale;
-        int samples;
-        float shadowDistance;
-    };
-    for (const Tier& tier :
-         {Tier{"low", 0.75f, 1, 0}, Tier{"single-sampled with shadows", 1, 1, 40}, Tier{"high", 1, 4, 40}}) {
+    for (const TierSettings& tier :
+         {TierSettings{"low", 0.75f, 1, 0}, TierSettings{"single-sampled with shadows", 1, 1, 40},
+          TierSettings{"high", 1, 4, 40}}) {
         SCOPED_TRACE(tier.name);
-        RenderSettings::renderScale = tier.scale;
-        RenderSettings::msaaSamples = tier.samples;
-        RenderSettings::shadowDistance = tier.shadowDistance;
+        Apply(tier);
         BuildScene();
-        auto draw = [&](int queuedTriangles) {
-            std::string error;
-            std::unique_ptr<GlRenderer> fresh =
-                GlRenderer::Create(*window, GlRendererDef{.queuedTriangles = queuedTriangles}, error);
-            EXPECT_TRUE(fresh) << error;
-            if (!fresh) return Image{};
-            Named("Red").GetTransform().SetPosition({-1.5f, 0.5f, 2.5f});
-            fresh->RenderFrame();
-            Named("Red").GetTransform().SetPosition({-1.0f, 0.5f, 2.0f});
-            fresh->RenderFrame();
-            return *fresh->CaptureFrame();
-        };
-        const Image whole = draw(1 << 30);
-        const Image flushed = draw(1);
+        const Image whole = MovedFrame(*window, GlRendererDef{.queuedTriangles = 1 << 30}, false);
+        const Image flushed = MovedFrame(*window, GlRendererDef{.queuedTriangles = 1}, false);
         ASSERT_FALSE(whole.rgba.empty());
         ASSERT_EQ(whole.rgba.size(), flushed.rgba.size());
-        std::size_t differing = 0;
-        for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != flushed.rgba[i];
-        EXPECT_EQ(differing, 0u);
+        EXPECT_EQ(DifferingBytes(whole, flushed), 0u);
     }
 }
 
