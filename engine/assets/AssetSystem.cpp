@@ -19,9 +19,13 @@ AssetSystem::AssetSystem(SceneManager& scenes, const std::filesystem::path& root
     assert(current == nullptr && "one AssetSystem at a time");
     current = this;
     catalog.Scan(root);
+    // A scene change destroys the old scene's instances: their templates go with them, not at some later
+    // release that may never come.
+    sceneLoadedHandle = scenes.sceneLoaded.Add([this](Scene&) { PruneInstances(); });
 }
 
 AssetSystem::~AssetSystem() {
+    scenes.sceneLoaded.Remove(sceneLoadedHandle);
     if (current == this) current = nullptr;
 }
 

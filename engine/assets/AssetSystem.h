@@ -26,6 +26,7 @@
 #include "engine/assets/AssetException.h"
 #include "engine/assets/AssetLoaders.h"
 #include "engine/assets/JsonAsset.h"
+#include "engine/events/EventHandle.h"
 #include "engine/scene/Ref.h"
 #include "engine/task/Awaitables.h"
 #include "engine/task/CancellationToken.h"
@@ -142,6 +143,7 @@ class AssetSystem {
     std::map<Key, CacheEntry> cache;
     std::map<std::weak_ptr<const void>, Key, std::owner_less<>> byAsset;  // for ReleaseAsset
     std::vector<Instance> instances;
+    EventHandle sceneLoadedHandle;
     static inline AssetSystem* current = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/task/Awaitables.h"
 #include "game/chapter/detail/SkeletonLoad.h"
 #include "game/chapter/detail/SkeletonPlayOnce.h"
+#include "game/foundation/AddressablesManager.h"
 #include "game/foundation/Configs.h"
 
 void BackGroundController::Awake() {
@@ -16,8 +17,14 @@ void BackGroundController::Start() {
 // A skeleton that cannot load leaves the scene without its background animations; the deliveries go on.
 engine::Task<void> BackGroundController::LoadSkeleton() {
     engine::Ref<BackGroundController> self(this);
-    co_await chapter_detail::LoadSkeletonData(characterSkeleton, skeletonAddress);
-    if (!self || !knockTheDoor) co_return;
+    std::shared_ptr<engine::SkeletonData> data =
+        co_await chapter_detail::LoadSkeletonData(characterSkeleton, skeletonAddress);
+    if (!self) {
+        AddressablesManager::ReleaseAsset(data);
+        co_return;
+    }
+    if (data) skeletonData.Keep(std::move(data));
+    if (!knockTheDoor) co_return;
     if (characterSkeleton && !characterSkeleton->GetSkeleton()) co_return;  // not loaded: no door to knock
     CheckBackGroundState();
 }

@@ -9,6 +9,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/task/Task.h"
+#include "game/foundation/AssetHold.h"
 
 class BackGroundController : public engine::Component {
   public:
@@ -36,5 +37,7 @@ class BackGroundController : public engine::Component {
 
   private:
     engine::Task<void> LoadSkeleton();
+
+    AssetHold<engine::SkeletonData> skeletonData;  // loaded here, given back with this object
     engine::Task<void> KnockLoop(bool scare);
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/task/Task.h"
+#include "game/foundation/AssetHold.h"
 
 class ToolController : public engine::Component {
   public:
@@ -20,4 +21,9 @@ class ToolController : public engine::Component {
   protected:
     void Awake() override;
     void Start() override;
+
+  private:
+    engine::Task<void> LoadSkeleton();
+
+    AssetHold<engine::SkeletonData> skeletonData;  // loaded here, given back with this object
 };

@@ -34,8 +34,12 @@ engine::Task<void> ScriptedCinematic::LoadSkeleton() {
     } catch (const std::exception&) {
         co_return;  // logged by the loader
     }
-    if (!self || !characterSkeleton) co_return;
-    characterSkeleton->SetSkeletonData(std::move(data));
+    if (!self || !characterSkeleton) {
+        AddressablesManager::ReleaseAsset(data);
+        co_return;
+    }
+    characterSkeleton->SetSkeletonData(data);
+    skeletonData.Keep(std::move(data));
     if (engine::AnimationState* state = characterSkeleton->GetState())
         eventHandle =
             state->onEvent.Add([self](engine::TrackEntry& entry, const engine::SkeletonEvent& event) {

@@ -13,9 +13,11 @@
 #include "engine/task/Task.h"
 #include "game/cinema/IntroState.h"
 #include "game/cinema/SpineCinematic.h"
+#include "game/foundation/AssetHold.h"
 
 namespace engine {
 class SkeletonAnimation;
+struct SkeletonData;
 class Text;
 class WorldText;
 struct SkeletonEvent;
@@ -57,4 +59,5 @@ class ScriptedCinematic : public SpineCinematic {
   private:
     engine::Task<void> LoadSkeleton();
     engine::EventHandle eventHandle;
+    AssetHold<engine::SkeletonData> skeletonData;  // loaded here, given back with this object
 };

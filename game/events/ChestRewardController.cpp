@@ -29,8 +29,12 @@ engine::Task<void> ChestRewardController::LoadChest() {
     } catch (const std::exception&) {
         co_return;  // logged by the loader
     }
-    if (!self || !boxChest) co_return;
-    boxChest->SetSkeletonData(std::move(data));
+    if (!self || !boxChest) {
+        AddressablesManager::ReleaseAsset(data);
+        co_return;
+    }
+    boxChest->SetSkeletonData(data);
+    skeletonData.Keep(std::move(data));
     if (engine::Skeleton* skeleton = boxChest->GetSkeleton()) skeleton->SetSkin(skin);
     SetChestAnim("idle", 1, true);
 }

@@ -11,6 +11,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/task/Task.h"
 #include "engine/ui/Canvas.h"
+#include "game/foundation/AssetHold.h"
 
 class ChestRewardController : public engine::Component {
   public:
@@ -40,4 +41,6 @@ class ChestRewardController : public engine::Component {
 
   private:
     engine::Task<void> LoadChest();
+
+    AssetHold<engine::SkeletonData> skeletonData;  // loaded here, given back with this object
 };

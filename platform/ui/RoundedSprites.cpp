@@ -47,17 +47,20 @@ std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage covera
 
 using Key = std::tuple<int, int, int>;  // kind, size parameters
 
-std::map<Key, std::shared_ptr<engine::Sprite>>& Cache() {
-    static std::map<Key, std::shared_ptr<engine::Sprite>> cache;
+// Weak: a shape lives while an image shows it (the loading screen's large glow must not stay for good),
+// and one in use is never built twice.
+std::map<Key, std::weak_ptr<engine::Sprite>>& Cache() {
+    static std::map<Key, std::weak_ptr<engine::Sprite>> cache;
     return cache;
 }
 
 template <typename Build>
 std::shared_ptr<engine::Sprite> Cached(Key key, Build build) {
-    auto& cache = Cache();
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    return cache.emplace(key, build()).first->second;
+    std::weak_ptr<engine::Sprite>& entry = Cache()[key];
+    if (std::shared_ptr<engine::Sprite> live = entry.lock()) return live;
+    std::shared_ptr<engine::Sprite> made = build();
+    entry = made;
+    return made;
 }
 
 }  // namespace

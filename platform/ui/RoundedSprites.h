@@ -1,7 +1,7 @@
 #pragma once
 // White rounded shapes drawn in code for the service overlays: panels and pills (nine-sliced at their
-// corners), soft drop shadows and rings. Tinted by the image colour. Made once per size and cached for the
-// process; main thread only.
+// corners), soft drop shadows and rings. Tinted by the image colour. Made once per size and shared while in
+// use; main thread only.
 #include <memory>
 
 #include "engine/render/Sprite.h"

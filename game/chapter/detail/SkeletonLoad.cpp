@@ -1,21 +1,26 @@
 #include "game/chapter/detail/SkeletonLoad.h"
 
 #include <exception>
-#include <memory>
 
 #include "game/foundation/AddressablesManager.h"
 
 namespace chapter_detail {
 
-engine::Task<void> LoadSkeletonData(engine::Ref<engine::SkeletonAnimation> skeleton, std::string address) {
-    if (!skeleton || skeleton->GetSkeleton() || address.empty()) co_return;
+engine::Task<std::shared_ptr<engine::SkeletonData>> LoadSkeletonData(
+    engine::Ref<engine::SkeletonAnimation> skeleton, std::string address) {
+    if (!skeleton || skeleton->GetSkeleton() || address.empty()) co_return nullptr;
     std::shared_ptr<engine::SkeletonData> data;
     try {
         data = co_await AddressablesManager::Load<engine::SkeletonData>(address);
     } catch (const std::exception&) {
-        co_return;  // logged by the loader
+        co_return nullptr;  // logged by the loader
     }
-    if (skeleton) skeleton->SetSkeletonData(std::move(data));
+    if (!skeleton) {
+        AddressablesManager::ReleaseAsset(data);
+        co_return nullptr;
+    }
+    skeleton->SetSkeletonData(data);
+    co_return data;
 }
 
 }  // namespace chapter_detail

@@ -107,6 +107,18 @@ TEST_F(InstantiateTest, PrefabFileInstancesShareOneTemplateUntilTheLastIsGone) {
     EXPECT_EQ(assets->LoadedCount(), 0u);
 }
 
+TEST_F(InstantiateTest, ASceneChangeGivesBackTheTemplatesOfTheInstancesItDestroyed) {
+    scenes.RegisterScene("Next", [](Scene&) {});
+    auto task = AssetSystem::InstantiateAsync(box);
+    Step();
+    ASSERT_TRUE(task.Result());
+    EXPECT_EQ(assets->ReferenceCount<GameObject>(box), 1);
+    scenes.LoadSceneImmediate("Next");
+    // Nothing asks for instances afterwards: the change alone lets the template go.
+    EXPECT_EQ(assets->ReferenceCount<GameObject>(box), 0);
+    EXPECT_EQ(assets->LoadedCount(), 0u);
+}
+
 TEST_F(InstantiateTest, AlreadyCancelledInstantiateStartsNothing) {
     CancellationTokenSource cts;
     cts.Cancel();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "ChapterSceneFixture.h"
@@ -126,6 +128,27 @@ TEST_F(ChapterSceneTest, EveryShippedQuestFindsAConcreteStoryObjectWithItsUnlock
         AddressablesManager::ReleaseInstance(scene);
         Step();
     }
+}
+
+// The skeleton data the scene loads for its heroine, background and tool stays while the scene does and is
+// given back with it: the level that follows has none of the home's pictures in memory.
+TEST_F(ChapterSceneTest, TheScenesSkeletonsAreGivenBackWithTheScene) {
+    GameObject* scene = &Load(8).GetGameObject();
+    std::vector<engine::SkeletonAnimation*> skeletons = {
+        scene->GetComponentInChildren<CharacterSkinController>()->characterSkeleton.Get(),
+        scene->GetComponentInChildren<BackGroundController>()->characterSkeleton.Get(),
+        scene->GetComponentInChildren<ToolController>()->characterSkeleton.Get()};
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return std::all_of(skeletons.begin(), skeletons.end(),
+                               [](engine::SkeletonAnimation* s) { return s->GetSkeleton() != nullptr; });
+        },
+        120));
+    std::vector<std::weak_ptr<const engine::SkeletonData>> data;
+    for (engine::SkeletonAnimation* s : skeletons) data.push_back(s->GetSkeleton()->GetDataPtr());
+    scenes.Destroy(*scene);
+    Step(2);
+    for (std::size_t i = 0; i < data.size(); ++i) EXPECT_TRUE(data[i].expired()) << "skeleton " << i;
 }
 
 // Each background quest's animation is in its scene's background skeleton, and the cottage's door, which
