@@ -1,7 +1,12 @@
 #include "engine/ui/SpriteAssets.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/assets/AssetLoaders.h"
@@ -19,25 +24,54 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> SpriteAssets::DecodeTexture(const AssetBytes& bytes) {
-    int w = 0, h = 0, channels = 0;
-    if (bytes.data.empty() || bytes.data.size() > static_cast<std::size_t>(INT32_MAX))
-        throw std::runtime_error("'" + bytes.address + "' is empty or too large to be an image");
-    stbi_uc* pixels =
-        stbi_load_from_memory(bytes.data.data(), static_cast<int>(bytes.data.size()), &w, &h, &channels, 4);
+namespace {
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // bottom row first
+};
+
+Decoded Decode(const std::vector<std::uint8_t>& data, const std::string& address) {
+    Decoded out;
+    int channels = 0;
+    if (data.empty() || data.size() > static_cast<std::size_t>(INT32_MAX))
+        throw std::runtime_error("'" + address + "' is empty or too large to be an image");
+    stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &out.width,
+                                            &out.height, &channels, 4);
     if (!pixels)
-        throw std::runtime_error("'" + bytes.address + "' is not a PNG or JPEG image (" +
-                                 stbi_failure_reason() + ")");
-    const std::size_t stride = static_cast<std::size_t>(w) * 4;
-    std::vector<std::uint8_t> rgba(stride * static_cast<std::size_t>(h));
+        throw std::runtime_error("'" + address + "' is not a PNG or JPEG image (" + stbi_failure_reason() +
+                                 ")");
+    const std::size_t stride = static_cast<std::size_t>(out.width) * 4;
+    out.rgba.resize(stride * static_cast<std::size_t>(out.height));
     // Files store the top row first; textures keep the bottom row first, as GL reads them.
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * stride,
-                    pixels + static_cast<std::size_t>(h - 1 - y) * stride, stride);
+    for (int y = 0; y < out.height; ++y)
+        std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * stride,
+                    pixels + static_cast<std::size_t>(out.height - 1 - y) * stride, stride);
     stbi_image_free(pixels);
-    auto texture = std::make_shared<Texture>(w, h, std::move(rgba));
+    return out;
+}
+
+// The file again, for the renderer's later uploads: the decoded pixels need not stay in RAM meanwhile.
+std::vector<std::uint8_t> DecodeFileAgain(const std::filesystem::path& file, const std::string& address) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("'" + file.string() + "' cannot be read");
+    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+    return Decode(data, address).rgba;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> SpriteAssets::DecodeTexture(const AssetBytes& bytes) {
+    Decoded decoded = Decode(bytes.data, bytes.address);
+    auto texture = std::make_shared<Texture>(decoded.width, decoded.height, std::move(decoded.rgba));
     texture->SetFilter(TextureFilter::Trilinear);
     texture->SetWrap(TextureWrap::Clamp);
+    std::error_code error;
+    if (!bytes.file.empty() && std::filesystem::is_regular_file(bytes.file, error))
+        texture->SetPixelSource(
+            [file = bytes.file, address = bytes.address] { return DecodeFileAgain(file, address); });
     return texture;
 }
 

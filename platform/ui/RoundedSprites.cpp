@@ -27,7 +27,7 @@ float RoundedDistance(float px, float py, float size, float inset, float radius)
 // Every shape here is symmetric about both centre lines: one quarter is computed and mirrored, which
 // matters for the large ones built before the loading screen's first frame.
 template <typename Coverage>
-std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage coverage) {
+std::vector<std::uint8_t> Draw(int size, const Coverage& coverage) {
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4, 255);
     auto alpha = [&](int x, int y) -> std::uint8_t& {
         return rgba[(static_cast<std::size_t>(y) * size + x) * 4 + 3];
@@ -40,8 +40,15 @@ std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage covera
             alpha(x, y) = alpha(size - 1 - x, y) = alpha(x, size - 1 - y) =
                 alpha(size - 1 - x, size - 1 - y) = value;
         }
-    auto texture = std::make_shared<engine::Texture>(size, size, std::move(rgba));
+    return rgba;
+}
+
+// The shape is drawn again for a later upload rather than kept in RAM beside the renderer's copy.
+template <typename Coverage>
+std::shared_ptr<engine::Sprite> Make(int size, const char* name, Coverage coverage) {
+    auto texture = std::make_shared<engine::Texture>(size, size, Draw(size, coverage));
     texture->SetFilter(engine::TextureFilter::Bilinear);
+    texture->SetPixelSource([size, coverage] { return Draw(size, coverage); });
     return engine::Sprite::Create(std::move(texture), name);
 }
 
@@ -70,7 +77,7 @@ SlicedSprite RoundedSprites::Panel(int radius) {
     // Two pixels of flat middle are what the slices stretch.
     const int size = radius * 2 + 2;
     auto sprite = Cached({0, radius, 0}, [&] {
-        return Make(size, "RoundedPanel", [&](float x, float y) {
+        return Make(size, "RoundedPanel", [size, radius](float x, float y) {
             return 0.5f - RoundedDistance(x, y, static_cast<float>(size), 0, static_cast<float>(radius));
         });
     });
@@ -82,7 +89,7 @@ SlicedSprite RoundedSprites::Shadow(int radius, int blur) {
     blur = std::max(blur, 1);
     const int size = (radius + blur) * 2 + 2;
     auto sprite = Cached({1, radius, blur}, [&] {
-        return Make(size, "RoundedShadow", [&](float x, float y) {
+        return Make(size, "RoundedShadow", [size, radius, blur](float x, float y) {
             const float d = RoundedDistance(x, y, static_cast<float>(size), static_cast<float>(blur),
                                             static_cast<float>(radius));
             // A Gaussian edge: erfc spreads the step over about blur pixels each way, as a blurred panel.
@@ -97,7 +104,7 @@ std::shared_ptr<engine::Sprite> RoundedSprites::Ring(int radius, int thickness) 
     thickness = std::clamp(thickness, 1, radius);
     const int size = radius * 2;
     return Cached({2, radius, thickness}, [&] {
-        return Make(size, "Ring", [&](float x, float y) {
+        return Make(size, "Ring", [radius, thickness](float x, float y) {
             const float fromCentre = std::hypot(x - radius, y - radius);
             const float half = thickness * 0.5f;
             return 0.5f - (std::abs(fromCentre - (radius - half)) - half);

@@ -124,8 +124,16 @@ GlTexture MakeWhiteTexture() {
     return white;
 }
 
-void UploadPixels(const Texture& t) {
+void UploadPixels(Texture& t) {
+    t.RestorePixels();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (t.GetFormat() == TextureFormat::R8) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.GetWidth(), t.GetHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     t.GetPixels().data());
+        SetSampling(t, false);
+        t.ReleasePixels();
+        return;
+    }
     const GLint format = t.IsSrgb() ? GL_SRGB8_ALPHA8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, format, t.GetWidth(), t.GetHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t.GetPixels().data());
@@ -146,6 +154,7 @@ void UploadPixels(const Texture& t) {
         }
     }
     SetSampling(t, mips);
+    t.ReleasePixels();
 }
 
 void SetSampling(const Texture& t, bool mipmaps) {

@@ -71,8 +71,8 @@ void AttachRenderbuffers(const GlFramebuffer& fbo, const GlRenderbuffer& color, 
 GlTexture MakeWhiteTexture();
 
 // Uploads a (non-render) texture's pixels into the texture bound on GL_TEXTURE_2D, with its filter, wrap and
-// mipmaps.
-void UploadPixels(const Texture& texture);
+// mipmaps; pixels that their source can make again leave RAM afterwards.
+void UploadPixels(Texture& texture);
 // Sets the bound texture's filter and wrap from the texture's settings.
 void SetSampling(const Texture& texture, bool mipmaps);
 

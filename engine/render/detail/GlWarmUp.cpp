@@ -178,16 +178,20 @@ std::vector<std::shared_ptr<Texture>> WarmUpTextures() {
         int size;
         TextureFilter filter;
         bool srgb;
+        TextureFormat format;
     };
-    const Kind kinds[] = {{4, TextureFilter::Trilinear, true},
-                          {6, TextureFilter::Trilinear, true},
-                          {4, TextureFilter::Bilinear, true},
-                          {6, TextureFilter::Bilinear, true},
-                          {4, TextureFilter::Bilinear, false}};
+    // Art in sRGB, with and without mip levels and at odd sizes; the glyph pages' one-channel field.
+    const Kind kinds[] = {{4, TextureFilter::Trilinear, true, TextureFormat::Rgba8},
+                          {6, TextureFilter::Trilinear, true, TextureFormat::Rgba8},
+                          {4, TextureFilter::Bilinear, true, TextureFormat::Rgba8},
+                          {6, TextureFilter::Bilinear, true, TextureFormat::Rgba8},
+                          {4, TextureFilter::Bilinear, false, TextureFormat::R8}};
     std::vector<std::shared_ptr<Texture>> out;
     for (const Kind& k : kinds) {
+        const std::size_t channels = k.format == TextureFormat::R8 ? 1 : 4;
         auto t = std::make_shared<Texture>(
-            k.size, k.size, std::vector<std::uint8_t>(static_cast<std::size_t>(k.size) * k.size * 4, 255));
+            k.size, k.size,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(k.size) * k.size * channels, 255), k.format);
         t->SetFilter(k.filter);
         t->SetSrgb(k.srgb);
         out.push_back(std::move(t));

@@ -16,23 +16,21 @@ std::vector<PageTexture>& Pages() {
     return pages;
 }
 
+std::vector<std::uint8_t> Field(int page) {
+    return GlyphAtlas::Shared().PagePixels(page);
+}
+
 void Copy(int page, PageTexture& out) {
-    const GlyphAtlas& atlas = GlyphAtlas::Shared();
-    const std::vector<std::uint8_t>& src = atlas.PagePixels(page);
-    std::vector<std::uint8_t> rgba(src.size() * 4);
-    for (std::size_t i = 0; i < src.size(); ++i) {
-        rgba[i * 4] = src[i];
-        rgba[i * 4 + 1] = src[i];
-        rgba[i * 4 + 2] = src[i];
-        rgba[i * 4 + 3] = 255;
-    }
     if (!out.texture) {
-        out.texture = std::make_shared<Texture>(GlyphAtlas::PageSize, GlyphAtlas::PageSize, std::move(rgba));
+        out.texture = std::make_shared<Texture>(GlyphAtlas::PageSize, GlyphAtlas::PageSize, Field(page),
+                                                TextureFormat::R8);
         out.texture->SetSrgb(false);
     } else {
-        out.texture->SetPixels(GlyphAtlas::PageSize, GlyphAtlas::PageSize, std::move(rgba));
+        out.texture->SetPixels(GlyphAtlas::PageSize, GlyphAtlas::PageSize, Field(page));
     }
-    out.version = atlas.PageVersion(page);
+    // The atlas keeps the page: the copy need not stay in RAM once uploaded.
+    out.texture->SetPixelSource([page] { return Field(page); });
+    out.version = GlyphAtlas::Shared().PageVersion(page);
 }
 }  // namespace
 

@@ -1,7 +1,8 @@
 #pragma once
-// Textures of the shared glyph atlas's pages, for the UI pass: the 8-bit distance field copied into the
-// red channel of an RGBA texture, rows in the atlas's order (top first), so a glyph's atlas v is its
-// texture v unchanged. Copied again whenever a page's version moves on. Process-wide; main thread only.
+// Textures of the shared glyph atlas's pages, for the UI pass: the 8-bit distance field copied into a
+// one-channel texture, rows in the atlas's order (top first), so a glyph's atlas v is its texture v
+// unchanged. Copied again whenever a page's version moves on, and made again from the atlas for
+// an upload after the renderer let its copy go. Process-wide; main thread only.
 #include <memory>
 #include <vector>
 

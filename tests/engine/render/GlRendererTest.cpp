@@ -579,6 +579,40 @@ TEST_F(GlRendererTest, BoundingTheDriversQueueChangesNoPicture) {
     }
 }
 
+// A texture whose source can make its pixels again keeps none in RAM once uploaded; a renderer that comes
+// later asks the source and draws the same picture. Trilinear, so the mip levels come from made pixels too.
+TEST_F(GlRendererTest, PixelsThatCanBeMadeAgainLeaveRamOnceUploadedAndDrawTheSameLater) {
+    BuildScene();
+    auto pattern = [] {
+        std::vector<std::uint8_t> rgba(64 * 64 * 4, 255);
+        for (std::size_t i = 0; i < rgba.size(); i += 4)
+            rgba[i + 1] = static_cast<std::uint8_t>(i / 4 % 64 * 4);
+        return rgba;
+    };
+    auto texture = std::make_shared<Texture>(64, 64, pattern());
+    texture->SetFilter(TextureFilter::Trilinear);
+    int made = 0;
+    texture->SetPixelSource([&] {
+        ++made;
+        return pattern();
+    });
+    ASSERT_EQ(SpriteRenderer::All().Items().size(), 1u);
+    SpriteRenderer* sprite = SpriteRenderer::All().Items().front();
+    sprite->SetSprite(Sprite::Create(texture));
+    sprite->SetColor({1, 1, 1, 1});
+
+    const Image first = MovedFrame(*window, GlRendererDef{}, false);
+    EXPECT_TRUE(texture->GetPixels().empty());
+    EXPECT_EQ(made, 0) << "the first upload had the pixels";
+    const Image later = MovedFrame(*window, GlRendererDef{}, false);
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(texture->GetPixels().empty());
+    ASSERT_FALSE(first.rgba.empty());
+    ASSERT_EQ(first.rgba.size(), later.rgba.size());
+    EXPECT_EQ(DifferingBytes(first, later), 0u);
+    EXPECT_EQ(texture->CopyPixels(), pattern());
+}
+
 // Below full scale a scene with nothing in view is its camera's background over the whole window, the same
 // as a stretched blank scene would be.
 TEST_F(GlRendererTest, AnEmptySceneBelowFullScaleFillsTheWindowWithTheBackground) {

@@ -34,7 +34,7 @@ engine::AssetBytes ReadFile(const fs::path& file) {
 // The largest channel difference between a render (rows top first) and a texture (rows bottom first).
 int LargestDifference(const engine::Image& render, const engine::Texture& texture) {
     int worst = 0;
-    const auto& pixels = texture.GetPixels();
+    const std::vector<std::uint8_t> pixels = texture.CopyPixels();
     for (int y = 0; y < render.height; ++y)
         for (int x = 0; x < render.width * 4; ++x) {
             const int a = render.rgba[static_cast<std::size_t>(y) * render.width * 4 + x];
