@@ -23,6 +23,13 @@ std::shared_ptr<Texture> Texture::White() {
     return white;
 }
 
+Texture::Texture(int w, int h, std::function<std::vector<std::uint8_t>()> source, TextureFormat pixelFormat)
+    : width(w > 0 ? w : 1),
+      height(h > 0 ? h : 1),
+      format(pixelFormat),
+      pixelSource(std::move(source)),
+      id(nextTextureId++) {}
+
 std::size_t Texture::ByteSize() const {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
            (format == TextureFormat::R8 ? 1 : 4);

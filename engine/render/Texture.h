@@ -21,6 +21,10 @@ class Texture {
     // refused with a log line and leaves a 1x1 magenta texture.
     Texture(int width, int height, std::vector<std::uint8_t> rgba,
             TextureFormat format = TextureFormat::Rgba8);
+    // Pixels the source makes when they are first needed (an upload, CopyPixels), and again after each time
+    // the renderer lets them go.
+    Texture(int width, int height, std::function<std::vector<std::uint8_t>()> source,
+            TextureFormat format = TextureFormat::Rgba8);
     virtual ~Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;

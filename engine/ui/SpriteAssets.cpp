@@ -52,8 +52,8 @@ Decoded Decode(const std::vector<std::uint8_t>& data, const std::string& address
     return out;
 }
 
-// The file again, for the renderer's later uploads: the decoded pixels need not stay in RAM meanwhile.
-std::vector<std::uint8_t> DecodeFileAgain(const std::filesystem::path& file, const std::string& address) {
+// The pixels from the file, when the renderer uploads them: they need not be in RAM before or after.
+std::vector<std::uint8_t> DecodeFile(const std::filesystem::path& file, const std::string& address) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("'" + file.string() + "' cannot be read");
     const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in),
@@ -64,14 +64,22 @@ std::vector<std::uint8_t> DecodeFileAgain(const std::filesystem::path& file, con
 }  // namespace
 
 std::shared_ptr<Texture> SpriteAssets::DecodeTexture(const AssetBytes& bytes) {
-    Decoded decoded = Decode(bytes.data, bytes.address);
-    auto texture = std::make_shared<Texture>(decoded.width, decoded.height, std::move(decoded.rgba));
+    std::shared_ptr<Texture> texture;
+    std::error_code error;
+    if (!bytes.file.empty() && std::filesystem::is_regular_file(bytes.file, error)) {
+        // The header now, for the size and to refuse what is no image; the pixels at the first upload.
+        int w = 0, h = 0, channels = 0;
+        if (bytes.data.empty() || bytes.data.size() > static_cast<std::size_t>(INT32_MAX) ||
+            !stbi_info_from_memory(bytes.data.data(), static_cast<int>(bytes.data.size()), &w, &h, &channels))
+            Decode(bytes.data, bytes.address);  // throws with the reason
+        texture = std::make_shared<Texture>(
+            w, h, [file = bytes.file, address = bytes.address] { return DecodeFile(file, address); });
+    } else {
+        Decoded decoded = Decode(bytes.data, bytes.address);
+        texture = std::make_shared<Texture>(decoded.width, decoded.height, std::move(decoded.rgba));
+    }
     texture->SetFilter(TextureFilter::Trilinear);
     texture->SetWrap(TextureWrap::Clamp);
-    std::error_code error;
-    if (!bytes.file.empty() && std::filesystem::is_regular_file(bytes.file, error))
-        texture->SetPixelSource(
-            [file = bytes.file, address = bytes.address] { return DecodeFileAgain(file, address); });
     return texture;
 }
 

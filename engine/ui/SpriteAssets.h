@@ -16,7 +16,9 @@ class SpriteAssets {
   public:
     // Registers the loaders of Texture and Sprite; the runtime calls it once at start.
     static void RegisterLoaders();
-    // Throws std::runtime_error naming the file when the bytes are no image.
+    // Throws std::runtime_error naming the file when the bytes are no image. The pixels of bytes read from a
+    // file are decoded from it when first needed (an upload) and let go after, so only the header is read
+    // here; a file gone or broken by then gives magenta pixels with a log line.
     static std::shared_ptr<Texture> DecodeTexture(const AssetBytes& bytes);
     static std::shared_ptr<Sprite> DecodeSprite(const AssetBytes& bytes);
 };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/Log.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -37,12 +38,28 @@ TEST(SpriteAssets, PngDecodesWithTheBottomRowFirstAndBecomesAWholeImageSprite) {
     const Texture& t = *sprite->GetTexture();
     EXPECT_EQ(t.GetWidth(), 3);
     EXPECT_EQ(t.GetHeight(), 2);
-    EXPECT_EQ(t.GetPixels()[3], 128);           // bottom row first: the grey row
-    EXPECT_EQ(t.GetPixels()[12 + 4 + 1], 255);  // then the top row, green in the middle
+    EXPECT_TRUE(t.GetPixels().empty()) << "decoded when first needed";
+    const std::vector<std::uint8_t> pixels = t.CopyPixels();
+    ASSERT_EQ(pixels.size(), 3u * 2 * 4);
+    EXPECT_EQ(pixels[3], 128);           // bottom row first: the grey row
+    EXPECT_EQ(pixels[12 + 4 + 1], 255);  // then the top row, green in the middle
     EXPECT_EQ(sprite->GetName(), "ui_sprite_test");
     EXPECT_EQ(sprite->GetPivot(), (Vector2{0.5f, 0.5f}));
     EXPECT_FLOAT_EQ(sprite->GetPixelsPerUnit(), 100);
+
+    // Bytes that came from no file are decoded at once.
+    bytes.file.clear();
+    std::shared_ptr<Texture> inMemory = SpriteAssets::DecodeTexture(bytes);
+    EXPECT_EQ(inMemory->GetPixels(), pixels);
+
+    // Gone before its first upload: magenta of its size, and a line naming the file.
     std::filesystem::remove(path);
+    LogCapture log;
+    const std::vector<std::uint8_t> gone = t.CopyPixels();
+    ASSERT_EQ(gone.size(), pixels.size());
+    EXPECT_EQ((std::vector<std::uint8_t>(gone.begin(), gone.begin() + 4)),
+              (std::vector<std::uint8_t>{255, 0, 255, 255}));
+    EXPECT_EQ(log.Count("ui_sprite_test.png' cannot be read"), 1u);
 }
 
 TEST(SpriteAssets, BytesThatAreNoImageAreRefusedNamingTheAddress) {
