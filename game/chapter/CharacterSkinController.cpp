@@ -46,11 +46,6 @@ void CharacterSkinController::OnDisable() {
         state->onEvent.Remove(talkHandle);
 }
 
-void CharacterSkinController::OnDestroy() {
-    AddressablesManager::ReleaseAsset(skeletonData);
-    skeletonData.reset();
-}
-
 void CharacterSkinController::ListenForTalk() {
     engine::AnimationState* state = characterSkeleton ? characterSkeleton->GetState() : nullptr;
     if (!state) return;
@@ -74,7 +69,7 @@ engine::Task<void> CharacterSkinController::LoadAndInitSkin() {
             AddressablesManager::ReleaseAsset(data);
             co_return;
         }
-        skeletonData = data;
+        skeletonData.Keep(data);
         characterSkeleton->SetSkeletonData(std::move(data));
         ListenForTalk();
     }

@@ -16,6 +16,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/Skin.h"
 #include "engine/task/Task.h"
+#include "game/foundation/AssetHold.h"
 #include "game/story/CharacterState.h"
 
 // One stage of her look: named after the quest item that brings it.
@@ -71,10 +72,9 @@ class CharacterSkinController : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
   private:
-    std::shared_ptr<engine::SkeletonData> skeletonData;  // loaded here, released with her
+    AssetHold<engine::SkeletonData> skeletonData;  // loaded here, given back with her
     // Her "talk" moments pop the speech bubble.
     void ListenForTalk();
     engine::EventHandle talkHandle;
