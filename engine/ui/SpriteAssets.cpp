@@ -64,14 +64,16 @@ std::vector<std::uint8_t> DecodeFile(const std::filesystem::path& file, const st
 }  // namespace
 
 std::shared_ptr<Texture> SpriteAssets::DecodeTexture(const AssetBytes& bytes) {
-    std::shared_ptr<Texture> texture;
+    // From a file, the header now (its size, and whether it is an image) and the pixels at the first upload;
+    // anything else is decoded now, which names what is wrong with it.
+    int w = 0, h = 0, channels = 0;
     std::error_code error;
-    if (!bytes.file.empty() && std::filesystem::is_regular_file(bytes.file, error)) {
-        // The header now, for the size and to refuse what is no image; the pixels at the first upload.
-        int w = 0, h = 0, channels = 0;
-        if (bytes.data.empty() || bytes.data.size() > static_cast<std::size_t>(INT32_MAX) ||
-            !stbi_info_from_memory(bytes.data.data(), static_cast<int>(bytes.data.size()), &w, &h, &channels))
-            Decode(bytes.data, bytes.address);  // throws with the reason
+    const bool fromFile =
+        !bytes.file.empty() && std::filesystem::is_regular_file(bytes.file, error) && !bytes.data.empty() &&
+        bytes.data.size() <= static_cast<std::size_t>(INT32_MAX) &&
+        stbi_info_from_memory(bytes.data.data(), static_cast<int>(bytes.data.size()), &w, &h, &channels);
+    std::shared_ptr<Texture> texture;
+    if (fromFile) {
         texture = std::make_shared<Texture>(
             w, h, [file = bytes.file, address = bytes.address] { return DecodeFile(file, address); });
     } else {
