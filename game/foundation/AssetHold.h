@@ -1,7 +1,7 @@
 #pragma once
-// One counted reference to an asset loaded through AddressablesManager, given back when the hold lets go
-// or dies with its owner. A copy holds nothing: a component copied from a live one must not give back a
-// reference it never took.
+// One counted reference to an asset loaded through AddressablesManager, given back when the hold takes
+// another or dies with its owner. A copy holds nothing: a component copied from a live one must not give back
+// a reference it never took.
 #include <memory>
 #include <utility>
 
@@ -23,12 +23,12 @@ class AssetHold {
         Reset();
         asset = std::move(loaded);
     }
+
+  private:
     void Reset() {
         AddressablesManager::ReleaseAsset(asset);
         asset.reset();
     }
-    const std::shared_ptr<T>& Get() const { return asset; }
 
-  private:
     std::shared_ptr<T> asset;
 };
